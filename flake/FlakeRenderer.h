@@ -1,0 +1,29 @@
+// Draws one complete flake on a drawing surface: the background, six arms of Comb teeth each,
+// and, when Information is "On", a block of text beside the flake. The settings are read at the
+// moment of the call.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "ArmProfile.h"
+#include "FlakeSettings.h"
+#include "Surface.h"
+
+namespace vrin {
+
+// The mode that keeps the current arm profile; every other mode generates a new one first.
+constexpr int32_t KeepProfileMode = 3;
+
+// The background colour of a "BG Color" item; nothing where no item is chosen.
+std::optional<ColorRef> BackgroundColor(int32_t itemIndex);
+
+// The colour of a tooth for Color depth c and one draw r, 0 <= r < c.
+constexpr ColorRef ToothColor(int32_t c, int32_t r) {
+    return 0xFFEE00u + static_cast<ColorRef>(255 - c + r);
+}
+
+void DrawFlake(Surface& surface, int32_t W, int32_t H, int32_t mode,
+               const FlakeSettings& settings, ArmProfile& profile);
+
+} // namespace vrin

@@ -1,0 +1,38 @@
+#include "Random.h"
+
+namespace vrin {
+
+namespace {
+
+PortableRandom& programGenerator() {
+    static PortableRandom generator;
+    return generator;
+}
+
+RandomSource*& currentSource() {
+    static RandomSource* source = &programGenerator();
+    return source;
+}
+
+} // namespace
+
+int32_t PortableRandom::Next(int32_t n) {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    if (n <= 0) {
+        return 0;
+    }
+    const uint64_t high = state_ >> 32;
+    return static_cast<int32_t>((high * static_cast<uint64_t>(n)) >> 32);
+}
+
+void Randomize(uint64_t seed) { programGenerator().Seed(seed); }
+
+int32_t Random(int32_t n) { return currentSource()->Next(n); }
+
+ScopedRandomSource::ScopedRandomSource(RandomSource& source) : previous_(currentSource()) {
+    currentSource() = &source;
+}
+
+ScopedRandomSource::~ScopedRandomSource() { currentSource() = previous_; }
+
+} // namespace vrin

@@ -1,0 +1,47 @@
+// The program's one pseudo-random generator. The arm profile and the tooth colours both draw from
+// it, in fixed orders. The sequence depends only on the seed: the same with every compiler and
+// standard library. Tests replace the source for a scope to script the draws.
+#pragma once
+
+#include <cstdint>
+
+namespace vrin {
+
+// A source of uniform integers r with 0 <= r < n, for n >= 1.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual int32_t Next(int32_t n) = 0;
+};
+
+// A 64-bit linear congruential generator (Knuth's MMIX constants). Each draw takes the high 32
+// bits of the state and maps them onto 0..n-1 by a multiply and shift.
+class PortableRandom : public RandomSource {
+public:
+    explicit PortableRandom(uint64_t seed = 0) : state_(seed) {}
+    void Seed(uint64_t seed) { state_ = seed; }
+    int32_t Next(int32_t n) override;
+
+private:
+    uint64_t state_;
+};
+
+// Seeds the program's generator; the start-up sequence does this once.
+void Randomize(uint64_t seed);
+
+// One draw from the current source: 0 <= r < n. n below 1 gives 0 and still counts as a draw.
+int32_t Random(int32_t n);
+
+// Makes `source` the program's generator until the guard goes out of scope.
+class ScopedRandomSource {
+public:
+    explicit ScopedRandomSource(RandomSource& source);
+    ~ScopedRandomSource();
+    ScopedRandomSource(const ScopedRandomSource&) = delete;
+    ScopedRandomSource& operator=(const ScopedRandomSource&) = delete;
+
+private:
+    RandomSource* previous_;
+};
+
+} // namespace vrin

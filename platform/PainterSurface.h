@@ -1,0 +1,69 @@
+// A drawing surface over any Qt paint device (an image, a widget's backing image, a printer page),
+// drawing through QPainter the way a classic desktop canvas draws: no antialiasing, a solid pen by
+// plain copy, one-pixel lines for widths 0 and 1, round ends and joins for wider lines.
+// The pen, brush and font state belongs to the surface and survives a change of device, so a
+// surface that serves several draws starts each one in the state the last one left.
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <QPoint>
+
+#include <map>
+#include <memory>
+
+#include "Surface.h"
+
+class QPaintDevice;
+
+namespace vrin {
+
+class PainterSurface : public Surface {
+public:
+    // `font` supplies the face of the text; its size is replaced by SetFontHeight.
+    explicit PainterSurface(const QFont& font = QFont());
+    ~PainterSurface() override;
+    PainterSurface(const PainterSurface&) = delete;
+    PainterSurface& operator=(const PainterSurface&) = delete;
+
+    // The device the next operations paint on; ends painting on the previous one. May be null.
+    void setDevice(QPaintDevice* device);
+    QPaintDevice* device() const { return device_; }
+    // Ends painting on the current device, so that everything drawn so far is on it.
+    void finish();
+
+    ColorRef PenColor() const override { return penColor_; }
+    void SetPenColor(ColorRef color) override;
+    void SetPenWidth(int32_t width) override;
+    void SetBrushColor(ColorRef color) override { brushColor_ = color; }
+    void SetFontHeight(int32_t height) override;
+    void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+    void MoveTo(int32_t x, int32_t y) override { position_ = QPoint(x, y); }
+    void LineTo(int32_t x, int32_t y) override;
+    void TextOut(int32_t x, int32_t y, const std::string& text) override;
+
+    int32_t penWidth() const { return penWidth_; }
+    int32_t fontHeight() const { return fontHeight_; }
+    const QFont& font() const { return font_; }
+
+private:
+    QPainter& painter();
+    void applyPen();
+    QFont fontForCellHeight(int32_t height);
+
+    QPaintDevice* device_ = nullptr;
+    std::unique_ptr<QPainter> painter_;
+    ColorRef penColor_ = 0x000000;
+    ColorRef brushColor_ = 0xFFFFFF;
+    int32_t penWidth_ = 1;
+    int32_t fontHeight_ = 0;
+    QFont font_;
+    QPoint position_;
+    bool penDirty_ = true;
+    std::map<int32_t, QFont> fontsByHeight_;
+};
+
+// A Qt colour from a 0x00BBGGRR colour.
+QColor toQColor(ColorRef color);
+
+} // namespace vrin

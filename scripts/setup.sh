@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs, when missing, every Debian package that building, running and testing Vrin need.
+# Safe to run again: it installs nothing when everything is there. Works as root or through sudo.
+set -euo pipefail
+
+packages=(
+    # building
+    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+    qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins libgl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # the window's Japanese gothic face, where the original face is missing
+    fonts-ipafont-gothic
+    # tests: a real X server, an independent image reader, a private print server
+    xvfb xauth x11-utils imagemagick
+    cups cups-client cups-bsd cups-filters poppler-utils ghostscript
+    util-linux
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+else
+    echo "setup: these packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+    exit 1
+fi
+
+echo "setup: installing ${missing[*]}"
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q --no-install-recommends "${missing[@]}"

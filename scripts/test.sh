@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the whole test suite twice: a normal build, then a build under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Then runs each fuzzer for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+bash scripts/setup.sh
+
+jobs=$(nproc)
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+
+build_and_test() {
+    local dir=$1
+    shift
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRIN_WERROR=$werror "$@"
+    cmake --build "$dir" -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+}
+
+echo "== normal build =="
+build_and_test build/normal
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
+# Qt and fontconfig keep process-lifetime caches that LeakSanitizer would report as leaks.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+build_and_test build/sanitize -DVRIN_SANITIZE=ON
+
+if [ -x fuzz/run.sh ]; then
+    echo "== fuzzing =="
+    bash fuzz/run.sh build/fuzz
+fi
