@@ -2,6 +2,7 @@
 // partial file behind.
 #pragma once
 
+#include <exception>
 #include <string>
 
 namespace vrin {
