@@ -14,6 +14,8 @@ packages=(
     xvfb xauth x11-utils imagemagick
     cups cups-client cups-bsd cups-filters poppler-utils ghostscript
     util-linux
+    # printing: libcups, to hand print jobs to CUPS and check that they were accepted
+    libcups2-dev
 )
 
 missing=()
