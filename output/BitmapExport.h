@@ -2,6 +2,7 @@
 // the chosen BitMap Size, written as the next free numbered BMP file in the current folder.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ArmProfile.h"
@@ -9,7 +10,13 @@
 
 namespace vrin {
 
-// Draws and writes the file; returns its name. Throws on failure, leaving no partial file.
+// Draws and writes the file at the display's depth; returns its name. Throws on failure
+// (ListIndexError where no size is chosen, OutOfResourcesError, FileCreateError,
+// StreamWriteError), leaving no partial file; an existing file is never overwritten.
 std::string SaveFlakeBitmap(const FlakeSettings& settings, ArmProfile& profile);
+
+// The same at a given depth (1, 4, 8, 16, 24 or 32 bits per pixel).
+std::string SaveFlakeBitmapAtDepth(const FlakeSettings& settings, ArmProfile& profile,
+                                   int32_t bitsPerPixel);
 
 } // namespace vrin

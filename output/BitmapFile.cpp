@@ -1,0 +1,20 @@
+#include "BitmapFile.h"
+
+#include "BitmapNames.h"
+#include "FileWrite.h"
+
+namespace vrin {
+
+std::string WriteBitmapFile(const std::string& bytes, int32_t number) {
+    for (;;) {
+        const std::string name = BitmapName(number);
+        try {
+            WriteNewFile(name, bytes);
+            return name;
+        } catch (const FileExistsError&) {
+            number = NextBitmapNumber(number + 1);
+        }
+    }
+}
+
+} // namespace vrin

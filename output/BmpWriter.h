@@ -1,0 +1,25 @@
+// The Windows BMP form of an image, built in memory: a 14-byte file header, a 40-byte
+// BITMAPINFOHEADER (positive height, rows bottom-up, one plane, BI_RGB, resolutions 0), a colour
+// table at 8 bits per pixel or fewer, and the pixel rows, each padded to a multiple of 4 bytes.
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+
+namespace vrin {
+
+// The bits per pixel the writer accepts: 1, 4, 8, 16 (5-5-5), 24 and 32.
+bool IsBmpDepth(int32_t bitsPerPixel);
+
+// Bytes in one stored pixel row, padding included.
+uint64_t BmpRowSize(int32_t width, int32_t bitsPerPixel);
+
+// The whole file. 32-bit pixels are blue, green, red, 0; 16-bit pixels keep the top five bits of
+// each channel. At 8 bits or fewer the colour table holds the image's own colours where they fit,
+// else its most frequent colours, each other pixel stored as the nearest of them. Throws
+// VrinError for another depth and OutOfResourcesError for an image too large for the format.
+std::string BmpBytes(const QImage& image, int32_t bitsPerPixel);
+
+} // namespace vrin

@@ -1,0 +1,166 @@
+// SplitPart, ZeroPad and the search for the next free bitmap name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "BitmapFile.h"
+#include "BitmapNames.h"
+#include "BitmapTestSupport.h"
+
+namespace vrin {
+namespace {
+
+struct SplitRow {
+    const char* name;
+    const char* text;
+    const char* separator;
+    const char* minus; // selector "-"
+    const char* plus;  // selector "+"
+};
+
+void PrintTo(const SplitRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SplitPartTest : public ::testing::TestWithParam<SplitRow> {};
+
+TEST_P(SplitPartTest, GivesThePartsBeforeAndAfterTheFirstSeparator) {
+    const SplitRow& row = GetParam();
+    EXPECT_EQ(SplitPart(row.text, row.separator, "-"), row.minus);
+    EXPECT_EQ(SplitPart(row.text, row.separator, "+"), row.plus);
+    for (const char* other : {"", "*", "+-", "- ", "x"}) {
+        EXPECT_EQ(SplitPart(row.text, row.separator, other), "") << "selector '" << other << "'";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SplitPartTest,
+    ::testing::Values(SplitRow{"Small", "320*240", "*", "320", "240"},
+                      SplitRow{"Largest", "1600*1200", "*", "1600", "1200"},
+                      SplitRow{"TwoSeparators", "12*34*56", "*", "12", "34*56"},
+                      SplitRow{"SeparatorFirst", "*240", "*", "", "240"},
+                      SplitRow{"SeparatorLast", "320*", "*", "320", ""},
+                      SplitRow{"NoSeparator", "320", "*", "", "320"},
+                      SplitRow{"LongSeparatorMissing", "abcd", "xy", "", "bcd"},
+                      SplitRow{"LongSeparatorFound", "ab--cd--e", "--", "ab", "cd--e"},
+                      SplitRow{"EmptySeparator", "abc", "", "", "abc"},
+                      SplitRow{"EmptyText", "", "*", "", ""},
+                      SplitRow{"OnlySeparator", "*", "*", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PadRow {
+    const char* name;
+    int32_t number;
+    int32_t width;
+    const char* result;
+};
+
+void PrintTo(const PadRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ZeroPadTest : public ::testing::TestWithParam<PadRow> {};
+
+TEST_P(ZeroPadTest, PutsAtMostSixZerosInFront) {
+    const PadRow& row = GetParam();
+    EXPECT_EQ(ZeroPad(row.number, row.width), row.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ZeroPadTest,
+    ::testing::Values(PadRow{"One", 1, 3, "001"}, PadRow{"FortyTwo", 42, 3, "042"},
+                      PadRow{"ThreeDigits", 999, 3, "999"}, PadRow{"FourDigits", 1000, 3, "1000"},
+                      PadRow{"Zero", 0, 3, "000"}, PadRow{"ZeroBeforeSign", -5, 3, "0-5"},
+                      PadRow{"SixZerosAtMost", 5, 10, "0000005"}, PadRow{"WidthZero", 7, 0, "7"},
+                      PadRow{"NegativeWidth", 7, -4, "7"},
+                      PadRow{"Lowest", INT32_MIN, 20, "000000-2147483648"},
+                      PadRow{"Highest", INT32_MAX, INT32_MAX, "0000002147483647"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BitmapName, IsVrinThePaddedNumberAndBmp) {
+    EXPECT_EQ(BitmapName(1), "Vrin001.Bmp");
+    EXPECT_EQ(BitmapName(42), "Vrin042.Bmp");
+    EXPECT_EQ(BitmapName(1000), "Vrin1000.Bmp");
+}
+
+// What the folder holds before the first search.
+enum class Held { File, Folder, DanglingLink };
+
+struct NamingRow {
+    const char* name;
+    std::vector<std::pair<int32_t, Held>> present;
+    const char* first;  // the name found first
+    const char* second; // the name found once the first holds a file
+};
+
+void PrintTo(const NamingRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class NextBitmapNameTest : public ::testing::TestWithParam<NamingRow> {};
+
+TEST_P(NextBitmapNameTest, TakesTheFirstFreeNumberFromOneUp) {
+    const NamingRow& row = GetParam();
+    test::WorkingFolder folder;
+    for (const auto& [number, held] : row.present) {
+        const std::string name = BitmapName(number);
+        switch (held) {
+        case Held::File:
+            test::WriteBytes(name, "x");
+            break;
+        case Held::Folder:
+            std::filesystem::create_directory(name);
+            break;
+        case Held::DanglingLink:
+            ASSERT_EQ(::symlink("nowhere", name.c_str()), 0);
+            break;
+        }
+    }
+    const std::string first = NextBitmapName();
+    EXPECT_EQ(first, row.first);
+    test::WriteBytes(first, "x");
+    EXPECT_EQ(NextBitmapName(), row.second);
+}
+
+std::vector<std::pair<int32_t, Held>> files(int32_t from, int32_t to) {
+    std::vector<std::pair<int32_t, Held>> held;
+    for (int32_t i = from; i <= to; ++i) {
+        held.emplace_back(i, Held::File);
+    }
+    return held;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NextBitmapNameTest,
+    ::testing::Values(
+        NamingRow{"EmptyFolder", {}, "Vrin001.Bmp", "Vrin002.Bmp"},
+        NamingRow{
+            "GapFilledFirst", {{1, Held::File}, {3, Held::File}}, "Vrin002.Bmp", "Vrin004.Bmp"},
+        NamingRow{"AllThreeDigitNumbersTaken", files(1, 999), "Vrin1000.Bmp", "Vrin1001.Bmp"},
+        NamingRow{"FolderCountsAsTaken", {{1, Held::Folder}}, "Vrin002.Bmp", "Vrin003.Bmp"},
+        NamingRow{
+            "DanglingLinkCountsAsTaken", {{1, Held::DanglingLink}}, "Vrin002.Bmp", "Vrin003.Bmp"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NextBitmapName, OnlyTheExactNameCounts) {
+    test::WorkingFolder folder;
+    for (const char* name :
+         {"vrin001.bmp", "VRIN001.BMP", "Vrin001.bmp", "Vrin01.Bmp", "Vrin1.Bmp"}) {
+        test::WriteBytes(name, "x");
+    }
+    EXPECT_EQ(NextBitmapName(), "Vrin001.Bmp");
+}
+
+TEST(WriteBitmapFile, NameTakenAfterTheSearchMovesOnInsteadOfOverwriting) {
+    test::WorkingFolder folder;
+    // The search found 1 free; then another program made Vrin001.Bmp and a folder Vrin002.Bmp.
+    test::WriteBytes("Vrin001.Bmp", "theirs");
+    std::filesystem::create_directory("Vrin002.Bmp");
+    EXPECT_EQ(WriteBitmapFile("ours", 1), "Vrin003.Bmp");
+    EXPECT_EQ(test::ReadBytes("Vrin001.Bmp"), "theirs");
+    EXPECT_EQ(test::ReadBytes("Vrin003.Bmp"), "ours");
+}
+
+} // namespace
+} // namespace vrin
