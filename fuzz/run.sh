@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets in their own build folder (given as $1) with clang, AddressSanitizer
+# and UndefinedBehaviorSanitizer, and runs each for a bounded time (FUZZ_SECONDS, 60 by default)
+# from the seed corpus in fuzz/corpus/<target>/. Exits non-zero when a target finds a crash.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=${1:-build/fuzz}
+seconds=${FUZZ_SECONDS:-60}
+targets=(fuzz_settings_load fuzz_strtoint)
+
+# Only the fuzz targets and the libraries they link are built; tests are not configured.
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVRIN_FUZZ=ON -DVRIN_SANITIZE=ON -DBUILD_TESTING=OFF \
+    -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+cmake --build "$build" --target "${targets[@]}"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+failed=0
+for target in "${targets[@]}"; do
+    # New inputs go to a work folder in the build; the committed seeds are only read.
+    work="$build/corpus/$target"
+    artifacts="$build/artifacts/$target"
+    mkdir -p "$work" "$artifacts"
+    log="$build/$target.log"
+    echo "== $target: ${seconds} s"
+    status=0
+    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$artifacts/" \
+        "$work" "$root/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    echo "$target: exit $status, ${runs:-unknown} executions, corpus $(ls "$work" | wc -l) new inputs"
+    if [ "$status" -ne 0 ]; then
+        failed=1
+        echo "$target found a failure; last lines of $log:" >&2
+        tail -n 40 "$log" >&2
+        ls -l "$artifacts" >&2 || true
+    fi
+done
+exit "$failed"
