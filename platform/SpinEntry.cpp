@@ -1,0 +1,186 @@
+#include "SpinEntry.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+
+namespace vrin {
+
+namespace {
+
+bool acceptedCharacter(QChar c, QChar decimalSeparator) {
+    if (c == QLatin1Char('\r')) {
+        return false;
+    }
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+        return true; // control characters: Backspace, the clipboard shortcuts, ...
+    }
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
+           c == QLatin1Char('-') || c == decimalSeparator;
+}
+
+QChar localeDecimalSeparator() {
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QLatin1Char('.') : point.front();
+}
+
+} // namespace
+
+SpinLineEdit::SpinLineEdit(SpinSetting& setting, QWidget* parent)
+    : QLineEdit(parent), setting_(setting) {
+    setFocusPolicy(Qt::StrongFocus);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+    QObject::connect(this, &QLineEdit::textEdited, this,
+                     [this](const QString& text) { setting_.SetText(text.toStdString()); });
+}
+
+void SpinLineEdit::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (event->key() == Qt::Key_Up && plain) {
+        setting_.UpClick();
+        return;
+    }
+    if (event->key() == Qt::Key_Down && plain) {
+        setting_.DownClick();
+        return;
+    }
+    const QString text = event->text();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QApplication::beep();
+        return;
+    }
+    const QChar separator = localeDecimalSeparator();
+    for (const QChar c : text) {
+        if (!acceptedCharacter(c, separator)) {
+            QApplication::beep();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void SpinLineEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    const bool leftClickInside = event->reason() == Qt::MouseFocusReason &&
+                                 (QGuiApplication::mouseButtons() & Qt::LeftButton) &&
+                                 rect().contains(mapFromGlobal(QCursor::pos()));
+    if (!leftClickInside) {
+        selectAll();
+    }
+}
+
+void SpinLineEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // Only a move to another control of this window corrects the text: a modal box, another
+    // program or a popup taking the focus does not, nor does closing the window.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+        return;
+    }
+    QWidget* next = QApplication::focusWidget();
+    if (next != nullptr && next != this && next->window() == window()) {
+        setting_.CorrectOnLeave();
+    }
+}
+
+SpinArrowButton::SpinArrowButton(Direction direction, QWidget* parent)
+    : QAbstractButton(parent), direction_(direction) {
+    setFocusPolicy(Qt::NoFocus);
+    setAutoRepeat(false);
+    repeat_.setTimerType(Qt::PreciseTimer);
+    repeat_.setSingleShot(true);
+    QObject::connect(&repeat_, &QTimer::timeout, this, [this] {
+        repeat_.start(RepeatIntervalMs);
+        if (isDown()) {
+            emit clicked(false);
+        }
+    });
+}
+
+void SpinArrowButton::mousePressEvent(QMouseEvent* event) {
+    QAbstractButton::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && isDown()) {
+        repeat_.start(RepeatDelayMs);
+    }
+}
+
+void SpinArrowButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        repeat_.stop();
+    }
+    QAbstractButton::mouseReleaseEvent(event);
+}
+
+void SpinArrowButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+    style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+    // A small filled triangle in the middle, pointing up or down.
+    const QPointF c = QRectF(rect()).center();
+    const qreal half = std::max(2.0, std::min(width(), height()) / 3.0);
+    const qreal sign = direction_ == Direction::Up ? -1.0 : 1.0;
+    const QPointF tip(c.x(), c.y() + sign * half / 2.0);
+    const QPointF left(c.x() - half, c.y() - sign * half / 2.0);
+    const QPointF right(c.x() + half, c.y() - sign * half / 2.0);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    const QPointF points[] = {tip, left, right};
+    painter.drawPolygon(points, 3);
+}
+
+SpinEntry::SpinEntry(SpinSetting& setting, QWidget* parent)
+    : QWidget(parent), setting_(setting), edit_(new SpinLineEdit(setting, this)),
+      up_(new SpinArrowButton(SpinArrowButton::Direction::Up, this)),
+      down_(new SpinArrowButton(SpinArrowButton::Direction::Down, this)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(edit_);
+    for (SpinArrowButton* button : {up_, down_}) {
+        QObject::connect(button, &QAbstractButton::pressed, this,
+                         [this] { edit_->setFocus(Qt::OtherFocusReason); });
+        QObject::connect(button, &QAbstractButton::clicked, this,
+                         [this, button] { step(button->direction()); });
+    }
+    setting_.AddObserver([this] { showText(); });
+    showText();
+}
+
+void SpinEntry::step(SpinArrowButton::Direction direction) {
+    if (direction == SpinArrowButton::Direction::Up) {
+        setting_.UpClick();
+    } else {
+        setting_.DownClick();
+    }
+}
+
+// Shows the setting's text; the caret stays where it is while the texts agree.
+void SpinEntry::showText() {
+    const QString text = QString::fromStdString(setting_.Text());
+    if (edit_->text() != text) {
+        const bool selectAll = edit_->hasFocus() && edit_->selectedText() == edit_->text();
+        edit_->setText(text);
+        if (selectAll) {
+            edit_->selectAll();
+        }
+    }
+}
+
+// The arrow buttons take a strip at the right; each is half the height.
+void SpinEntry::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int buttonWidth = std::max(9, height() * 3 / 4);
+    const int editWidth = std::max(1, width() - buttonWidth);
+    edit_->setGeometry(0, 0, editWidth, height());
+    const int upHeight = height() / 2;
+    up_->setGeometry(editWidth, 0, buttonWidth, upHeight);
+    down_->setGeometry(editWidth, upHeight, buttonWidth, height() - upHeight);
+}
+
+} // namespace vrin
