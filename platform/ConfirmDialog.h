@@ -1,4 +1,6 @@
-// The platform's confirmation box: a question icon, the message, OK then Cancel, OK the default.
+// The platform's confirmation box: caption "Confirm", a question icon, the message, and the buttons
+// OK then Cancel from left to right on every desktop. OK is the default (Enter); Escape and the
+// close box give Cancel. The box is modal and centred on the screen.
 #pragma once
 
 #include <QString>

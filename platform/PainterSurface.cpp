@@ -22,11 +22,20 @@ void PainterSurface::setDevice(QPaintDevice* device) {
     device_ = device;
 }
 
-void PainterSurface::finish() {
+bool PainterSurface::begin() {
+    if (device_ == nullptr) {
+        return false;
+    }
+    return painter().isActive();
+}
+
+bool PainterSurface::finish() {
+    bool ended = true;
     if (painter_) {
-        painter_->end();
+        ended = !painter_->isActive() || painter_->end();
         painter_.reset();
     }
+    return ended;
 }
 
 QPainter& PainterSurface::painter() {

@@ -29,8 +29,12 @@ public:
     // The device the next operations paint on; ends painting on the previous one. May be null.
     void setDevice(QPaintDevice* device);
     QPaintDevice* device() const { return device_; }
-    // Ends painting on the current device, so that everything drawn so far is on it.
-    void finish();
+    // Starts painting on the current device now instead of at the first drawing operation;
+    // false when the device cannot be painted on (a printer page whose file cannot be opened).
+    bool begin();
+    // Ends painting on the current device, so that everything drawn so far is on it; false when
+    // the device reports that ending failed.
+    bool finish();
 
     ColorRef PenColor() const override { return penColor_; }
     void SetPenColor(ColorRef color) override;

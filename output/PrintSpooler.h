@@ -1,0 +1,25 @@
+// The system's print spooler, CUPS, reached through libcups: what a queue announces about itself,
+// and handing a finished PDF page to a queue as one job. Every refusal is reported; a job that the
+// spooler did not take is never reported as printed. The server is the one every CUPS client uses
+// (the CUPS_SERVER environment variable, the client configuration, or the local default).
+#pragma once
+
+#include <string>
+
+namespace vrin {
+
+// Why the print server cannot be reached; empty when it answers.
+std::string PrintServerProblem();
+
+// The default resolution, in dots per inch, that the queue announces; 0 when it names none or
+// cannot be asked.
+int QueueDefaultResolution(const std::string& queue);
+
+// Hands the PDF file to the queue as one job named `title`, landscape when asked, every other
+// option left to the queue's defaults. Returns the job's id. Throws PrinterError JobRefused when
+// the queue is stopped, does not accept jobs or cannot be reached, or when the server refuses
+// any step of the job; the detail says which.
+int SubmitPdfJob(const std::string& queue, const std::string& pdfPath, const std::string& title,
+                 bool landscape);
+
+} // namespace vrin

@@ -1,0 +1,37 @@
+#include "PrintTestSupport.h"
+
+#include "FlakePrinter.h"
+#include "Printer.h"
+
+namespace vrin::test {
+
+QRgb Rgb(ColorRef color) {
+    return qRgb(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+std::optional<PrinterError> PrinterFailure(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const PrinterError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+void PrintTest::SetUp() {
+    static int testsInThisProcess = 0;
+    ASSERT_EQ(++testsInThisProcess, 1)
+        << "run one printing test per process (ctest does): the printer object lives for the run";
+    server = std::make_unique<PrintServer>();
+    for (int i = 1; i <= ArmProfile::Capacity; ++i) {
+        profile.BranchX[i] = -2;
+        profile.BranchY[i] = 3;
+    }
+}
+
+ServerJob PrintTest::PrintAndWait() {
+    PrintFlake(settings, profile);
+    return server->waitUntilFinished(Printer().LastJobId());
+}
+
+} // namespace vrin::test
