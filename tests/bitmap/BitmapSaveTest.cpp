@@ -58,19 +58,6 @@ class SaveTest : public ::testing::Test {
     ArmProfile profile;
 };
 
-// The pixels whose colour is not the background's.
-std::set<std::pair<int, int>> shape(const QImage& image, QRgb background) {
-    std::set<std::pair<int, int>> pixels;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if ((image.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF)) {
-                pixels.emplace(x, y);
-            }
-        }
-    }
-    return pixels;
-}
-
 struct FileRow {
     const char* name;
     int32_t sizeIndex;
@@ -127,9 +114,9 @@ TEST_F(SaveTest, TwoSavesKeepTheShapeAndDrawNewToothColours) {
     const QImage first = test::ReadWithQt("Vrin001.Bmp");
     const QImage second = test::ReadWithQt("Vrin002.Bmp");
     const QRgb background = first.pixel(first.width() - 1, first.height() - 1);
-    const auto outline = shape(first, background);
+    const auto outline = test::Shape(first, background);
     EXPECT_GT(outline.size(), 10000u);
-    EXPECT_EQ(outline, shape(second, background));
+    EXPECT_EQ(outline, test::Shape(second, background));
     EXPECT_NE(test::FirstDifference(first, second), "") << "the tooth colours were not drawn anew";
 }
 
@@ -172,8 +159,8 @@ TEST_F(SaveTest, ATurnChangedAfterTheTestDrawRotatesTheSavedFlake) {
     const QImage atZero = test::ReadWithQt("Vrin001.Bmp");
     const QImage atThirty = test::ReadWithQt("Vrin002.Bmp");
     const QRgb background = atZero.pixel(639, 479);
-    const auto zero = shape(atZero, background);
-    const auto thirty = shape(atThirty, background);
+    const auto zero = test::Shape(atZero, background);
+    const auto thirty = test::Shape(atThirty, background);
     ASSERT_FALSE(zero.empty());
     // Turned by 30 degrees, the first flake lies on the second (the same profile); unturned, or
     // turned by other angles, about a quarter of it misses (the dense core always overlaps).

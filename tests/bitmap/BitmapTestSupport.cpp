@@ -204,4 +204,18 @@ std::string FirstDifference(const QImage& expected, const QImage& actual, uint8_
     return std::string();
 }
 
+std::set<std::pair<int, int>> Shape(const QImage& image, QRgb background) {
+    std::set<std::pair<int, int>> pixels;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            if ((line[x] & 0xFFFFFFu) != (background & 0xFFFFFFu)) {
+                pixels.emplace(x, y);
+            }
+        }
+    }
+    return pixels;
+}
+
 } // namespace vrin::test

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vrin::test {
@@ -92,5 +94,8 @@ QImage ReadWithImageMagick(const std::string& fileName);
 // The first pixel where `actual` differs from `expected` after `mask` is applied to each
 // channel, as "x,y: expected #rrggbb, got #rrggbb"; empty where all agree and sizes match.
 std::string FirstDifference(const QImage& expected, const QImage& actual, uint8_t mask = 0xFF);
+
+// The pixels whose colour is not `background`: the outline of what was drawn on it.
+std::set<std::pair<int, int>> Shape(const QImage& image, QRgb background);
 
 } // namespace vrin::test

@@ -1,0 +1,121 @@
+// Save Bitmap through the main window: the Test Draw it makes while Drawn is 0 and only then, the
+// file's size whatever the window's, and the error box where no size is chosen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "BitmapTestSupport.h"
+#include "FlakeRenderer.h"
+#include "ImageSurface.h"
+#include "Unit1.h"
+
+namespace vrin {
+namespace {
+
+// Closes every error box shown while it lives and keeps the texts.
+class ErrorBoxWatcher {
+  public:
+    ErrorBoxWatcher() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts_.push_back(box->text().toStdString());
+                box->accept();
+            }
+        });
+        timer_.start(10);
+    }
+    const std::vector<std::string>& texts() const { return texts_; }
+
+  private:
+    QTimer timer_;
+    std::vector<std::string> texts_;
+};
+
+bool sameProfile(const ArmProfile& a, const ArmProfile& b) {
+    return a.BranchX == b.BranchX && a.BranchY == b.BranchY;
+}
+
+// A fresh working folder and the window after a normal start, shown.
+class SaveBitmapWindowTest : public ::testing::Test {
+  protected:
+    SaveBitmapWindowTest() : form(std::make_unique<TForm1>()) {
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    // The outline of the flake that the current profile gives at that size.
+    std::set<std::pair<int, int>> expectedShape(int32_t width, int32_t height) {
+        ImageSurface surface(width, height);
+        DrawFlake(surface, width, height, KeepProfileMode, form->settings(), Profile);
+        const QImage image = surface.image();
+        return test::Shape(image, image.pixel(width - 1, height - 1));
+    }
+
+    static std::set<std::pair<int, int>> fileShape(const std::string& name) {
+        const QImage image = test::ReadWithQt(name);
+        return test::Shape(image, image.pixel(image.width() - 1, image.height() - 1));
+    }
+
+    bool bitmapWritten() const {
+        for (const auto& name : folder.entries()) {
+            if (name.rfind("Vrin", 0) == 0 && name.size() > 4 && name.find(".Bmp") != name.npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    test::WorkingFolder folder;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(SaveBitmapWindowTest, RightAfterStartSavesTheStartUpFlakeWithoutATestDraw) {
+    ASSERT_EQ(Drawn, 1);
+    ASSERT_TRUE(form->keptDrawing().isNull()) << "the start-up flake is drawn while hidden";
+    const ArmProfile startUp = Profile;
+    form->settings().BitmapSize.SetItemIndex(0); // "320*240", in a 640 by 480 window
+
+    form->Button2->click();
+
+    EXPECT_TRUE(form->keptDrawing().isNull()) << "a Test Draw was made";
+    EXPECT_TRUE(sameProfile(Profile, startUp));
+    const QImage saved = test::ReadWithQt("Vrin001.Bmp");
+    ASSERT_EQ(saved.size(), QSize(320, 240));
+    EXPECT_EQ(fileShape("Vrin001.Bmp"), expectedShape(320, 240));
+}
+
+TEST_F(SaveBitmapWindowTest, WhileDrawnIsZeroTheWindowGetsATestDrawFirst) {
+    const ArmProfile startUp = Profile;
+    Drawn = 0;
+    form->settings().BitmapSize.SetItemIndex(4); // "1600*1200", larger than the window
+
+    form->Button2->click();
+
+    EXPECT_EQ(Drawn, 1);
+    EXPECT_FALSE(form->keptDrawing().isNull()) << "the window shows no new flake";
+    EXPECT_FALSE(sameProfile(Profile, startUp)) << "no new profile";
+    ASSERT_EQ(test::ReadWithQt("Vrin001.Bmp").size(), QSize(1600, 1200));
+    EXPECT_EQ(fileShape("Vrin001.Bmp"), expectedShape(1600, 1200)) << "not the new flake's shape";
+}
+
+TEST_F(SaveBitmapWindowTest, NoSizeChosenShowsTheListIndexErrorAndWritesNothing) {
+    form->settings().BitmapSize.SetItemIndex(-1);
+    ErrorBoxWatcher boxes;
+    form->Button2->click();
+    form->Button2->click();
+    ASSERT_EQ(boxes.texts().size(), 2u);
+    for (const auto& text : boxes.texts()) {
+        EXPECT_EQ(text, "List index out of bounds (-1)");
+    }
+    EXPECT_FALSE(bitmapWritten());
+    EXPECT_EQ(Drawn, 1);
+}
+
+} // namespace
+} // namespace vrin
