@@ -38,25 +38,29 @@ class Palette {
     Palette() = default;
 
     // The image's own colours in the order they first appear (top row first) where there are no
-    // more than 2^bitsPerPixel of them; else the most frequent ones, and every other colour is
-    // stored as the nearest of those.
+    // more than 2^bitsPerPixel of them. Else the table is chosen greedily: first the most
+    // frequent colour, then each time the colour with the largest count x squared distance to
+    // the nearest colour chosen so far, so that a rare colour unlike the rest (text on the
+    // flake) keeps an entry; every other colour is stored as the nearest entry.
     Palette(const QImage& image, int32_t bitsPerPixel) {
         const size_t capacity = size_t{1} << bitsPerPixel;
-        std::unordered_map<QRgb, size_t> counts;
+        std::unordered_map<QRgb, size_t> slot;
         std::vector<QRgb> order;
+        std::vector<uint64_t> counts;
         for (int y = 0; y < image.height(); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb c = line[x] | 0xFF000000u;
-                if (counts[c]++ == 0) {
+                const auto [found, added] = slot.emplace(c, order.size());
+                if (added) {
                     order.push_back(c);
+                    counts.push_back(0);
                 }
+                ++counts[found->second];
             }
         }
         if (order.size() > capacity) {
-            std::stable_sort(order.begin(), order.end(),
-                             [&counts](QRgb a, QRgb b) { return counts[a] > counts[b]; });
-            order.resize(capacity);
+            order = chooseSpread(order, counts, capacity);
         }
         if (order.empty()) { // an empty image still gets one entry
             order.push_back(qRgb(0, 0, 0));
@@ -69,6 +73,13 @@ class Palette {
 
     const std::vector<QRgb>& colors() const { return colors_; }
 
+    static int distance2(QRgb a, QRgb b) {
+        const int dr = qRed(a) - qRed(b);
+        const int dg = qGreen(a) - qGreen(b);
+        const int db = qBlue(a) - qBlue(b);
+        return dr * dr + dg * dg + db * db;
+    }
+
     uint32_t indexOf(QRgb c) {
         const auto found = index_.find(c);
         if (found != index_.end()) {
@@ -77,10 +88,7 @@ class Palette {
         uint32_t best = 0;
         int bestDistance = std::numeric_limits<int>::max();
         for (size_t i = 0; i < colors_.size(); ++i) {
-            const int dr = qRed(c) - qRed(colors_[i]);
-            const int dg = qGreen(c) - qGreen(colors_[i]);
-            const int db = qBlue(c) - qBlue(colors_[i]);
-            const int distance = dr * dr + dg * dg + db * db;
+            const int distance = distance2(c, colors_[i]);
             if (distance < bestDistance) {
                 bestDistance = distance;
                 best = static_cast<uint32_t>(i);
@@ -91,6 +99,32 @@ class Palette {
     }
 
   private:
+    static std::vector<QRgb> chooseSpread(const std::vector<QRgb>& colors,
+                                          const std::vector<uint64_t>& counts, size_t capacity) {
+        // nearest[i]: squared distance from colour i to the nearest chosen one (0 once chosen).
+        std::vector<uint64_t> nearest(colors.size(), std::numeric_limits<uint32_t>::max());
+        std::vector<QRgb> chosen;
+        while (chosen.size() < capacity) {
+            size_t best = 0;
+            uint64_t bestScore = 0;
+            for (size_t i = 0; i < colors.size(); ++i) {
+                const uint64_t score = counts[i] * nearest[i];
+                if (score > bestScore) {
+                    bestScore = score;
+                    best = i;
+                }
+            }
+            if (bestScore == 0) {
+                break;
+            }
+            chosen.push_back(colors[best]);
+            for (size_t i = 0; i < colors.size(); ++i) {
+                nearest[i] = std::min<uint64_t>(nearest[i], distance2(colors[i], colors[best]));
+            }
+        }
+        return chosen;
+    }
+
     std::vector<QRgb> colors_;
     std::unordered_map<QRgb, uint32_t> index_; // remembers the nearest entry once found
 };

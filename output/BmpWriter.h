@@ -18,7 +18,8 @@ uint64_t BmpRowSize(int32_t width, int32_t bitsPerPixel);
 
 // The whole file. 32-bit pixels are blue, green, red, 0; 16-bit pixels keep the top five bits of
 // each channel. At 8 bits or fewer the colour table holds the image's own colours where they fit,
-// else its most frequent colours, each other pixel stored as the nearest of them. Throws
+// else colours chosen from the image for their frequency and their distance from one another,
+// each other pixel stored as the nearest of them. Throws
 // VrinError for another depth and OutOfResourcesError for an image too large for the format.
 std::string BmpBytes(const QImage& image, int32_t bitsPerPixel);
 

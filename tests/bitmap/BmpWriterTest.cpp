@@ -221,5 +221,30 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeRow{"TooManyAt1KeepTheFrequent", [] { return frequentAndRare(2, 2); }, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Where the table is too small, a colour that is rare but unlike all others (black text on a pale
+// flake) keeps an entry of its own, and the pale colours stay pale.
+TEST(BmpBytes, ARareColourUnlikeTheRestKeepsItsEntry) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(qRgb(255, 255, 255));
+    for (int i = 0; i < 30; ++i) { // 30 pale cyans, 20 pixels each
+        for (int x = 0; x < 20; ++x) {
+            image.setPixel(x, i, qRgb(150 + 3 * i, 238, 255));
+        }
+    }
+    for (int x = 30; x < 35; ++x) { // five black pixels
+        image.setPixel(x, 0, qRgb(0, 0, 0));
+    }
+    test::WorkingFolder folder;
+    test::WriteBytes("image.bmp", BmpBytes(image, 4));
+    const QImage decoded = test::ReadWithQt("image.bmp");
+    ASSERT_EQ(decoded.size(), image.size());
+    EXPECT_EQ(decoded.pixel(30, 0) & 0xFFFFFF, 0x000000u) << "the black pixels lost their entry";
+    EXPECT_EQ(decoded.pixel(39, 29) & 0xFFFFFF, 0xFFFFFFu);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_LE(std::abs(qRed(decoded.pixel(0, i)) - qRed(image.pixel(0, i))), 6) << "row " << i;
+        EXPECT_EQ(qGreen(decoded.pixel(0, i)), 238) << "row " << i;
+    }
+}
+
 } // namespace
 } // namespace vrin
