@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 #include <algorithm>
 
@@ -38,26 +40,29 @@ void RadioGroup::showIndex() {
     }
 }
 
-// The items fill the box under its caption, in columns of equal width and rows of equal height.
+// The items fill the box inside its frame, under its caption, in columns of equal width and rows
+// of equal height.
 void RadioGroup::placeButtons() {
     if (buttons_.empty()) {
         return;
     }
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QRect inner =
+        style()
+            ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this)
+            .adjusted(2, 0, -1, -1);
     const int columns = std::max(1, setting_.Columns());
     const int rows = (static_cast<int>(buttons_.size()) + columns - 1) / columns;
-    const int top = QFontMetrics(font()).height();
-    const int left = 6;
-    const int innerWidth = std::max(1, width() - 2 * left);
-    const int innerHeight = std::max(rows, height() - top - 4);
-    const int columnWidth = innerWidth / columns;
-    const int rowHeight = innerHeight / rows;
+    const int columnWidth = std::max(1, inner.width() / columns);
+    const int rowHeight = std::max(1, inner.height() / rows);
+    const int itemHeight = std::min(rowHeight, QFontMetrics(font()).height() + 4);
     for (size_t i = 0; i < buttons_.size(); ++i) {
         const int column = static_cast<int>(i) / rows;
         const int row = static_cast<int>(i) % rows;
-        const int itemHeight = std::min(rowHeight, QFontMetrics(font()).height() + 4);
-        buttons_[i]->setGeometry(left + column * columnWidth,
-                                 top + row * rowHeight + (rowHeight - itemHeight) / 2, columnWidth,
-                                 itemHeight);
+        buttons_[i]->setGeometry(inner.left() + column * columnWidth,
+                                 inner.top() + row * rowHeight + (rowHeight - itemHeight) / 2,
+                                 columnWidth, itemHeight);
     }
 }
 

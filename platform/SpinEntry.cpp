@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <qdrawutil.h>
 
 namespace vrin {
 
@@ -29,7 +30,29 @@ QChar localeDecimalSeparator() {
     return point.isEmpty() ? QLatin1Char('.') : point.front();
 }
 
+std::function<void()>& alertFunction() {
+    static std::function<void()> alert;
+    return alert;
+}
+
 } // namespace
+
+void EntryAlert() {
+    if (alertFunction()) {
+        alertFunction()();
+    } else {
+        QApplication::beep();
+    }
+}
+
+ScopedEntryAlert::ScopedEntryAlert(std::function<void()> alert)
+    : previous_(std::move(alertFunction())) {
+    alertFunction() = std::move(alert);
+}
+
+ScopedEntryAlert::~ScopedEntryAlert() {
+    alertFunction() = std::move(previous_);
+}
 
 SpinLineEdit::SpinLineEdit(SpinSetting& setting, QWidget* parent)
     : QLineEdit(parent), setting_(setting) {
@@ -51,13 +74,20 @@ void SpinLineEdit::keyPressEvent(QKeyEvent* event) {
     }
     const QString text = event->text();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        QApplication::beep();
+        EntryAlert();
+        return;
+    }
+    // With Ctrl held a key is a control character (Ctrl+V is 22, paste), which is accepted; the
+    // entry inserts no text for it.
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) {
+        QLineEdit::keyPressEvent(event);
         return;
     }
     const QChar separator = localeDecimalSeparator();
     for (const QChar c : text) {
         if (!acceptedCharacter(c, separator)) {
-            QApplication::beep();
+            EntryAlert();
             return;
         }
     }
@@ -142,6 +172,7 @@ SpinEntry::SpinEntry(SpinSetting& setting, QWidget* parent)
       down_(new SpinArrowButton(SpinArrowButton::Direction::Down, this)) {
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(edit_);
+    edit_->setFrame(false);
     for (SpinArrowButton* button : {up_, down_}) {
         QObject::connect(button, &QAbstractButton::pressed, this,
                          [this] { edit_->setFocus(Qt::OtherFocusReason); });
@@ -172,15 +203,22 @@ void SpinEntry::showText() {
     }
 }
 
-// The arrow buttons take a strip at the right; each is half the height.
+// A sunken frame around the entry and the two arrow buttons, which share a strip at the right.
 void SpinEntry::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int buttonWidth = std::max(9, height() * 3 / 4);
-    const int editWidth = std::max(1, width() - buttonWidth);
-    edit_->setGeometry(0, 0, editWidth, height());
-    const int upHeight = height() / 2;
-    up_->setGeometry(editWidth, 0, buttonWidth, upHeight);
-    down_->setGeometry(editWidth, upHeight, buttonWidth, height() - upHeight);
+    const QRect inner = rect().adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth);
+    const int editWidth = std::max(1, inner.width() - ArrowWidth);
+    edit_->setGeometry(inner.left(), inner.top(), editWidth, inner.height());
+    const int upHeight = inner.height() / 2;
+    up_->setGeometry(inner.left() + editWidth, inner.top(), ArrowWidth, upHeight);
+    down_->setGeometry(inner.left() + editWidth, inner.top() + upHeight, ArrowWidth,
+                       inner.height() - upHeight);
+}
+
+void SpinEntry::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPalette& pal = palette();
+    qDrawShadePanel(&painter, rect(), pal, true, FrameWidth, &pal.brush(QPalette::Base));
 }
 
 } // namespace vrin

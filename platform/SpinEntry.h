@@ -16,9 +16,26 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 #include "SpinSetting.h"
 
 namespace vrin {
+
+// The alert for a refused keystroke: the system's alert sound (QApplication::beep).
+void EntryAlert();
+
+// Replaces the alert for a scope, so that tests can count the refused keystrokes.
+class ScopedEntryAlert {
+  public:
+    explicit ScopedEntryAlert(std::function<void()> alert);
+    ~ScopedEntryAlert();
+    ScopedEntryAlert(const ScopedEntryAlert&) = delete;
+    ScopedEntryAlert& operator=(const ScopedEntryAlert&) = delete;
+
+  private:
+    std::function<void()> previous_;
+};
 
 class SpinLineEdit : public QLineEdit {
   public:
@@ -64,8 +81,12 @@ class SpinEntry : public QWidget {
     SpinArrowButton* upButton() const { return up_; }
     SpinArrowButton* downButton() const { return down_; }
 
+    static constexpr int FrameWidth = 2;
+    static constexpr int ArrowWidth = 12;
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void showText();

@@ -1,0 +1,229 @@
+// The window on screen: Test Draw and the kept drawing, the layout, the font, the Tab order, the
+// error box text and the seed of the generator.
+#include <QFontInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <chrono>
+
+#include "BevelPanel.h"
+#include "ErrorDisplay.h"
+#include "FlakeRenderer.h"
+#include "PainterSurface.h"
+#include "RadioGroup.h"
+#include "SpinEntry.h"
+#include "Unit1.h"
+#include "WindowTestSupport.h"
+
+using vrintest::WorkFolder;
+
+namespace {
+
+const QByteArray DefaultsFile = "0\r\n150\r\n100\r\n7\r\n1\r\n1\r\n0\r\n";
+
+QRgb windowColor(QWidget& w) {
+    return w.palette().color(QPalette::Window).rgb();
+}
+
+} // namespace
+
+class DrawTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void testDrawLeftOfIntactPanel();
+    void keptDrawingAfterExposeAndResize();
+    void layout_data();
+    void layout();
+    void font();
+    void tabOrder();
+    void errorBoxText_data();
+    void errorBoxText();
+    void seed();
+
+  private:
+    std::unique_ptr<WorkFolder> folder_;
+    std::unique_ptr<TForm1> form_;
+};
+
+void DrawTest::init() {
+    folder_ = std::make_unique<WorkFolder>();
+    folder_->write("VrinF.ini", DefaultsFile);
+    form_ = std::make_unique<TForm1>();
+    QVERIFY(vrintest::showAndWait(form_.get()));
+}
+
+void DrawTest::cleanup() {
+    form_.reset();
+    folder_.reset();
+}
+
+// After Test Draw the screen shows the drawing left of the panel, and the panel as it paints
+// itself: the drawing's strip under the panel stays hidden.
+void DrawTest::testDrawLeftOfIntactPanel() {
+    const QImage before = vrintest::grabFromScreen(form_.get());
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(Drawn, 1);
+    QTest::qWait(50);
+    const QImage shown = vrintest::grabFromScreen(form_.get());
+    if (const QString path = vrintest::screenshotPath("vrin-after-test-draw.png");
+        !path.isEmpty()) {
+        shown.save(path);
+    }
+
+    const QImage& kept = form_->keptDrawing();
+    QCOMPARE(kept.size(), form_->size());
+    const int left = form_->clientWidth() - TForm1::PanelWidth;
+    const QRect drawing(0, 0, left, form_->clientHeight());
+    const QRect panel(left, 0, TForm1::PanelWidth, form_->clientHeight());
+    QCOMPARE(shown.copy(drawing), kept.copy(drawing).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(shown.copy(panel), before.copy(panel));
+    // A flake on the Sky Blue background: many pixels of other colours, and the background.
+    const QRgb skyBlue = vrin::toQColor(*vrin::BackgroundColor(1)).rgb();
+    QVERIFY(vrintest::pixelsOtherThan(shown, drawing, skyBlue) > 2000);
+    QVERIFY(vrintest::pixelsOtherThan(shown, drawing, skyBlue) <
+            drawing.width() * drawing.height());
+    // The drawing went to the strip under the panel too, where it is hidden.
+    QVERIFY(vrintest::pixelsOtherThan(kept, panel, windowColor(*form_)) > 0);
+}
+
+void DrawTest::keptDrawingAfterExposeAndResize() {
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QTest::qWait(50);
+    const QImage first = vrintest::grabFromScreen(form_.get());
+    const QSize drawnSize = form_->size();
+
+    form_->hide();
+    QVERIFY(vrintest::showAndWait(form_.get()));
+    QCOMPARE(vrintest::grabFromScreen(form_.get()), first);
+
+    form_->resize(drawnSize + QSize(120, 60));
+    QTest::qWait(100);
+    const QImage larger = vrintest::grabFromScreen(form_.get());
+    const QRect old(0, 0, drawnSize.width() - TForm1::PanelWidth, drawnSize.height());
+    QCOMPARE(larger.copy(old), first.copy(old));
+    const QRect below(0, drawnSize.height(), drawnSize.width(), 60);
+    QCOMPARE(vrintest::pixelsOtherThan(larger, below, windowColor(*form_)), 0);
+    const QRect right(drawnSize.width(), 0, 120 - TForm1::PanelWidth, drawnSize.height());
+    QCOMPARE(vrintest::pixelsOtherThan(larger, right, windowColor(*form_)), 0);
+    // The panel moved with the right edge and stays as high as the client area.
+    QCOMPARE(form_->Panel6->geometry(),
+             QRect(form_->width() - TForm1::PanelWidth, 0, TForm1::PanelWidth, form_->height()));
+}
+
+void DrawTest::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("Panel1") << "Panel1" << QRect(8, 4, 92, 29);
+    QTest::newRow("Panel3") << "Panel3" << QRect(8, 34, 92, 29);
+    QTest::newRow("Panel5") << "Panel5" << QRect(8, 64, 92, 29);
+    QTest::newRow("Panel8") << "Panel8" << QRect(8, 94, 92, 29);
+    QTest::newRow("RadioGroup2") << "RadioGroup2" << QRect(8, 126, 93, 83);
+    QTest::newRow("RadioGroup1") << "RadioGroup1" << QRect(8, 210, 93, 111);
+    QTest::newRow("RadioGroup3") << "RadioGroup3" << QRect(8, 322, 93, 39);
+    QTest::newRow("Button1") << "Button1" << QRect(8, 364, 93, 25);
+    QTest::newRow("Button2") << "Button2" << QRect(8, 392, 93, 25);
+    QTest::newRow("Button4") << "Button4" << QRect(8, 420, 49, 25);
+    QTest::newRow("Button6") << "Button6" << QRect(60, 420, 41, 25);
+    QTest::newRow("SpinEdit3 in its row") << "SpinEdit3" << QRect(48, 4, 41, 21);
+    QTest::newRow("Panel9 in its row") << "Panel9" << QRect(4, 4, 37, 21);
+}
+
+void DrawTest::layout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    TForm1& f = *form_;
+    const std::map<QString, QWidget*> controls = {{"Panel1", f.Panel1},
+                                                  {"Panel3", f.Panel3},
+                                                  {"Panel5", f.Panel5},
+                                                  {"Panel8", f.Panel8},
+                                                  {"RadioGroup1", f.RadioGroup1},
+                                                  {"RadioGroup2", f.RadioGroup2},
+                                                  {"RadioGroup3", f.RadioGroup3},
+                                                  {"Button1", f.Button1},
+                                                  {"Button2", f.Button2},
+                                                  {"Button4", f.Button4},
+                                                  {"Button6", f.Button6},
+                                                  {"SpinEdit3", f.SpinEdit3},
+                                                  {"Panel9", f.Panel9}};
+    QCOMPARE(controls.at(name)->geometry(), geometry);
+    QCOMPARE(f.windowTitle(), QString("Vrin"));
+    QCOMPARE(f.Panel6->outerBevel(), vrin::BevelPanel::Bevel::Lowered);
+    QCOMPARE(f.Panel6->innerBevel(), vrin::BevelPanel::Bevel::Raised);
+    QCOMPARE(f.Panel6->focusPolicy(), Qt::NoFocus);
+}
+
+void DrawTest::font() {
+    const QFontInfo info(form_->font());
+    QVERIFY2(info.family() == QString("ＭＳ Ｐゴシック") || info.family() == "IPAPGothic",
+             qPrintable(info.family()));
+    QCOMPARE(info.pixelSize(), 12);
+    QCOMPARE(QFontInfo(form_->RadioGroup1->font()).pixelSize(), 13);
+    QCOMPARE(QFontInfo(form_->RadioGroup2->font()).pixelSize(), 12);
+    QCOMPARE(QFontInfo(form_->windowSurface().font()).family(), info.family());
+}
+
+// Tab goes round the panel in its stated order; a radio group is one stop, at its chosen item.
+void DrawTest::tabOrder() {
+    TForm1& f = *form_;
+    auto chosen = [](vrin::RadioGroup* g) -> QWidget* {
+        return g->buttons()[static_cast<size_t>(g->setting().ItemIndex())];
+    };
+    const std::vector<QWidget*> expected = {chosen(f.RadioGroup2),
+                                            chosen(f.RadioGroup1),
+                                            f.Button1,
+                                            f.Button2,
+                                            f.Button6,
+                                            f.SpinEdit1->edit(),
+                                            f.SpinEdit2->edit(),
+                                            f.SpinEdit3->edit(),
+                                            f.SpinEdit4->edit(),
+                                            f.Button4,
+                                            chosen(f.RadioGroup3)};
+    expected.front()->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> seen = {QApplication::focusWidget()};
+    for (size_t i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen.push_back(QApplication::focusWidget());
+    }
+    QVERIFY(seen == expected);
+}
+
+void DrawTest::errorBoxText_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Stream write error"
+                            << "Stream write error.";
+    QTest::newRow("digit") << "List index out of bounds 5"
+                           << "List index out of bounds 5.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("bracket") << "List index out of bounds (-1)"
+                             << "List index out of bounds (-1)";
+    QTest::newRow("quote") << "'' is not a valid integer value"
+                           << "'' is not a valid integer value.";
+    QTest::newRow("double-byte") << QString("ファイル") << QString("ファイル.");
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void DrawTest::errorBoxText() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(vrin::ErrorBoxText(message), shown);
+}
+
+void DrawTest::seed() {
+    using namespace std::chrono;
+    // 1970-01-03 13:24:35.678 UTC
+    const system_clock::time_point t{
+        milliseconds((2LL * 86400 + 13 * 3600 + 24 * 60 + 35) * 1000 + 678)};
+    QCOMPARE(TimeOfDaySeed(t), uint64_t(((13 * 60 + 24) * 60 + 35) * 1000 + 678));
+}
+
+QTEST_MAIN(DrawTest)
+#include "DrawTest.moc"
