@@ -10,11 +10,22 @@ namespace vrin {
 static const double kSin60 = 0.86602540378443864676;
 
 void ArmProfile::store(int32_t i, int32_t len) {
+    if (i < 1 || i > Capacity) {
+        return; // only for a single tooth, whose second pass starts at half = 0
+    }
     BranchX[static_cast<std::size_t>(i)] = len / 2.0;
     BranchY[static_cast<std::size_t>(i)] = len * kSin60;
 }
 
 void ArmProfile::GenerateProfile(int32_t n) {
+    // The settings keep n in 60..200 at every draw. Should it ever lie outside the arrays, write
+    // only what fits: nothing for n below 1, and at most Capacity entries.
+    if (n < 1) {
+        return;
+    }
+    if (n > Capacity) {
+        n = Capacity;
+    }
     const int32_t q = n / 4;
     // Two separate statements keep the order of the two draws fixed.
     int32_t peak = q + Random(q - 10) + 10;

@@ -8,7 +8,7 @@
 namespace vrin {
 
 class ArmProfile {
-public:
+  public:
     static constexpr int Capacity = 300;
 
     // Indexed 1 to Capacity; index 0 is unused. Every entry starts at 0.0.
@@ -16,10 +16,11 @@ public:
     std::array<double, Capacity + 1> BranchY{};
 
     // Overwrites entries 1 to n with a new profile, making exactly n + 3 draws from Random.
-    // Needs 44 <= n <= Capacity; the settings keep Comb in 60..200 whenever a draw runs.
+    // The rules are meant for 44 <= n <= Capacity (the settings keep Comb in 60..200 whenever a
+    // draw runs); n above Capacity is taken as Capacity and n below 1 writes nothing.
     void GenerateProfile(int32_t n);
 
-private:
+  private:
     void store(int32_t i, int32_t len);
 };
 

@@ -10,7 +10,7 @@
 namespace vrin {
 
 class ChoiceSetting {
-public:
+  public:
     ChoiceSetting(std::string caption, std::vector<std::string> items, int32_t defaultIndex,
                   int columns = 1);
     ChoiceSetting(const ChoiceSetting&) = delete;
@@ -29,7 +29,7 @@ public:
 
     void AddObserver(std::function<void()> observer) { observers_.push_back(std::move(observer)); }
 
-private:
+  private:
     std::string caption_;
     std::vector<std::string> items_;
     int32_t itemIndex_;

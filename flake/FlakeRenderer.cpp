@@ -15,28 +15,38 @@ namespace {
 // Arms in drawing order, in degrees before Turn is added.
 constexpr int32_t kArmAngles[] = {0, -60, 60, 120, -120, 180};
 
-// One draw's frame: the centre and the pixels per profile unit, with the settings it reads.
+// A point in a tooth's local coordinates, in profile units: x along the arm, y across it.
+struct LocalPoint {
+    double x;
+    double y;
+};
+
+// One draw's frame, computed once at its start: the centre and the pixels per profile unit, with
+// the settings that every tooth uses.
 class FlakeFrame {
-public:
+  public:
     FlakeFrame(Surface& surface, int32_t W, int32_t H, int32_t n, int32_t turn, int32_t core)
         : surface_(surface), turn_(turn), core_(core) {
         const double size = std::min(W, H);
-        cx_ = cy_ = Round(size) / 2;
+        cx = cy = Round(size) / 2;
         scale_ = 0.95 * size / 2 / n;
     }
 
+    int32_t cx = 0;
+    int32_t cy = 0;
+
     int32_t ScalePt(double v) const { return Round(v * scale_); }
 
-    // One tooth on one arm: tip, tooth point, both core points, tooth point, other tip.
-    void DrawTooth(int32_t angle, double tipX, double tipY, double pointX, double pointY,
-                   double tip2X, double tip2Y) const {
-        const double theta = angle + turn_;
-        const double xs[6] = {tipX, pointX, 0.0, 0.0, pointX, tip2X};
-        const double ys[6] = {tipY, pointY, static_cast<double>(core_),
-                              -static_cast<double>(core_), pointY, tip2Y};
+    // One tooth on one arm, as one polyline: first tip, tooth point, the two core points, tooth
+    // point, second tip. The arm is turned by its angle plus Turn.
+    void DrawTooth(int32_t angle, int32_t centreX, int32_t centreY, LocalPoint tip,
+                   LocalPoint point, LocalPoint tip2) const {
+        const double theta = static_cast<double>(angle) + turn_;
+        const double core = core_;
+        const LocalPoint path[6] = {tip, point, {0.0, core}, {0.0, -core}, point, tip2};
         for (int k = 0; k < 6; ++k) {
-            const int32_t x = cx_ + ScalePt(RotX(xs[k], ys[k], theta));
-            const int32_t y = cy_ + ScalePt(RotY(xs[k], ys[k], theta));
+            const int32_t x = centreX + ScalePt(RotX(path[k].x, path[k].y, theta));
+            const int32_t y = centreY + ScalePt(RotY(path[k].x, path[k].y, theta));
             if (k == 0) {
                 surface_.MoveTo(x, y);
             } else {
@@ -45,12 +55,10 @@ public:
         }
     }
 
-private:
+  private:
     Surface& surface_;
     int32_t turn_;
     int32_t core_;
-    int32_t cx_ = 0;
-    int32_t cy_ = 0;
     double scale_ = 0;
 };
 
@@ -84,8 +92,8 @@ std::optional<ColorRef> BackgroundColor(int32_t itemIndex) {
     }
 }
 
-void DrawFlake(Surface& surface, int32_t W, int32_t H, int32_t mode,
-               const FlakeSettings& settings, ArmProfile& profile) {
+void DrawFlake(Surface& surface, int32_t W, int32_t H, int32_t mode, const FlakeSettings& settings,
+               ArmProfile& profile) {
     const int32_t n = settings.Comb.GetValue();
     const FlakeFrame frame(surface, W, H, n, settings.Turn.GetValue(), settings.Core.GetValue());
     if (mode != KeepProfileMode) {
@@ -100,13 +108,16 @@ void DrawFlake(Surface& surface, int32_t W, int32_t H, int32_t mode,
     surface.SetPenWidth(Round(H / 250.0));
     surface.Rectangle(0, 0, W, H);
 
+    // Comb is in 60..200 whenever a draw runs; the profile holds no more than Capacity teeth.
+    const int32_t teeth = std::min(n, ArmProfile::Capacity);
     const int32_t c = settings.Color.GetValue();
-    for (int32_t i = 1; i <= n; ++i) {
+    for (int32_t i = 1; i <= teeth; ++i) {
         surface.SetPenColor(ToothColor(c, Random(c)));
         const double x = profile.BranchX[static_cast<std::size_t>(i)];
         const double y = profile.BranchY[static_cast<std::size_t>(i)];
         for (const int32_t angle : kArmAngles) {
-            frame.DrawTooth(angle, i + x, y, i, 0.0, i + x, -y);
+            frame.DrawTooth(angle, frame.cx, frame.cy, {i + x, y}, {static_cast<double>(i), 0.0},
+                            {i + x, -y});
         }
     }
 

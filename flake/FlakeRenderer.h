@@ -18,12 +18,13 @@ constexpr int32_t KeepProfileMode = 3;
 // The background colour of a "BG Color" item; nothing where no item is chosen.
 std::optional<ColorRef> BackgroundColor(int32_t itemIndex);
 
-// The colour of a tooth for Color depth c and one draw r, 0 <= r < c.
+// The colour of a tooth for Color depth c and one draw r, 0 <= r < c: blue 0xFF, green 0xEE and
+// a red component of 255 - c + r. Computed without signed overflow for any c.
 constexpr ColorRef ToothColor(int32_t c, int32_t r) {
-    return 0xFFEE00u + static_cast<ColorRef>(255 - c + r);
+    return 0xFFEE00u + 255u - static_cast<ColorRef>(c) + static_cast<ColorRef>(r);
 }
 
-void DrawFlake(Surface& surface, int32_t W, int32_t H, int32_t mode,
-               const FlakeSettings& settings, ArmProfile& profile);
+void DrawFlake(Surface& surface, int32_t W, int32_t H, int32_t mode, const FlakeSettings& settings,
+               ArmProfile& profile);
 
 } // namespace vrin

@@ -9,7 +9,7 @@
 namespace vrin {
 
 class FlakeSettings {
-public:
+  public:
     FlakeSettings();
     FlakeSettings(const FlakeSettings&) = delete;
     FlakeSettings& operator=(const FlakeSettings&) = delete;

@@ -98,6 +98,8 @@ int32_t StrToInt(const std::string& text) {
     throw ConversionError(text);
 }
 
-std::string IntToStr(int32_t n) { return std::to_string(n); }
+std::string IntToStr(int32_t n) {
+    return std::to_string(n);
+}
 
 } // namespace vrin

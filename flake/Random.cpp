@@ -25,14 +25,20 @@ int32_t PortableRandom::Next(int32_t n) {
     return static_cast<int32_t>((high * static_cast<uint64_t>(n)) >> 32);
 }
 
-void Randomize(uint64_t seed) { programGenerator().Seed(seed); }
+void Randomize(uint64_t seed) {
+    programGenerator().Seed(seed);
+}
 
-int32_t Random(int32_t n) { return currentSource()->Next(n); }
+int32_t Random(int32_t n) {
+    return currentSource()->Next(n);
+}
 
 ScopedRandomSource::ScopedRandomSource(RandomSource& source) : previous_(currentSource()) {
     currentSource() = &source;
 }
 
-ScopedRandomSource::~ScopedRandomSource() { currentSource() = previous_; }
+ScopedRandomSource::~ScopedRandomSource() {
+    currentSource() = previous_;
+}
 
 } // namespace vrin

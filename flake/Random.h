@@ -9,7 +9,7 @@ namespace vrin {
 
 // A source of uniform integers r with 0 <= r < n, for n >= 1.
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual int32_t Next(int32_t n) = 0;
 };
@@ -17,12 +17,12 @@ public:
 // A 64-bit linear congruential generator (Knuth's MMIX constants). Each draw takes the high 32
 // bits of the state and maps them onto 0..n-1 by a multiply and shift.
 class PortableRandom : public RandomSource {
-public:
+  public:
     explicit PortableRandom(uint64_t seed = 0) : state_(seed) {}
     void Seed(uint64_t seed) { state_ = seed; }
     int32_t Next(int32_t n) override;
 
-private:
+  private:
     uint64_t state_;
 };
 
@@ -34,13 +34,13 @@ int32_t Random(int32_t n);
 
 // Makes `source` the program's generator until the guard goes out of scope.
 class ScopedRandomSource {
-public:
+  public:
     explicit ScopedRandomSource(RandomSource& source);
     ~ScopedRandomSource();
     ScopedRandomSource(const ScopedRandomSource&) = delete;
     ScopedRandomSource& operator=(const ScopedRandomSource&) = delete;
 
-private:
+  private:
     RandomSource* previous_;
 };
 

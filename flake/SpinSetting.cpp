@@ -4,12 +4,14 @@
 
 namespace vrin {
 
-SpinSetting::SpinSetting(std::string caption, int32_t minValue, int32_t maxValue,
-                         int32_t increment, int32_t defaultValue)
+SpinSetting::SpinSetting(std::string caption, int32_t minValue, int32_t maxValue, int32_t increment,
+                         int32_t defaultValue)
     : caption_(std::move(caption)), text_(IntToStr(defaultValue)), minValue_(minValue),
       maxValue_(maxValue), increment_(increment) {}
 
-int32_t SpinSetting::GetValue() const { return TryStrToInt(text_).value_or(minValue_); }
+int32_t SpinSetting::GetValue() const {
+    return TryStrToInt(text_).value_or(minValue_);
+}
 
 int32_t SpinSetting::CheckValue(int32_t v) const {
     if (minValue_ == maxValue_) {
@@ -24,7 +26,9 @@ int32_t SpinSetting::CheckValue(int32_t v) const {
     return v;
 }
 
-void SpinSetting::SetValue(int32_t v) { SetText(IntToStr(CheckValue(v))); }
+void SpinSetting::SetValue(int32_t v) {
+    SetText(IntToStr(CheckValue(v)));
+}
 
 void SpinSetting::SetText(const std::string& text) {
     if (text == text_) {
@@ -39,15 +43,25 @@ void SpinSetting::SetText(const std::string& text) {
     }
 }
 
-// The sums wrap like the 32-bit arithmetic of the entry; the bounds keep real values far from it.
-static int32_t wrappingAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+// A step saturates at the ends of the 32-bit range instead of wrapping around, so that a step up
+// from a typed 2147483647 never lands on a small number (the clamping then takes it to a bound).
+static int32_t saturatingAdd(int32_t a, int64_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    if (sum > INT32_MAX) {
+        return INT32_MAX;
+    }
+    if (sum < INT32_MIN) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(sum);
 }
 
-void SpinSetting::UpClick() { SetValue(wrappingAdd(GetValue(), increment_)); }
+void SpinSetting::UpClick() {
+    SetValue(saturatingAdd(GetValue(), increment_));
+}
 
 void SpinSetting::DownClick() {
-    SetValue(wrappingAdd(GetValue(), static_cast<int32_t>(0u - static_cast<uint32_t>(increment_))));
+    SetValue(saturatingAdd(GetValue(), -static_cast<int64_t>(increment_)));
 }
 
 void SpinSetting::CorrectOnLeave() {

@@ -11,7 +11,7 @@
 namespace vrin {
 
 class SpinSetting {
-public:
+  public:
     SpinSetting(std::string caption, int32_t minValue, int32_t maxValue, int32_t increment,
                 int32_t defaultValue);
     SpinSetting(const SpinSetting&) = delete;
@@ -47,7 +47,7 @@ public:
     // Views learn of every change of the text, after OnChange has run.
     void AddObserver(std::function<void()> observer) { observers_.push_back(std::move(observer)); }
 
-private:
+  private:
     std::string caption_;
     std::string text_;
     int32_t minValue_;
