@@ -16,6 +16,8 @@ packages=(
     util-linux
     # printing: libcups, to hand print jobs to CUPS and check that they were accepted
     libcups2-dev
+    # tests: clicks on the real program's window
+    xdotool
 )
 
 missing=()
