@@ -169,6 +169,14 @@ QString PrintServer::documentFile(int jobId) const {
     return QStringLiteral("%1/spool/d%2-001").arg(folder_).arg(jobId, 5, 10, QLatin1Char('0'));
 }
 
+int PrintServer::requestCount() const {
+    QFile log(folder_ + QStringLiteral("/log/access_log"));
+    if (!log.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    return static_cast<int>(log.readAll().count('\n'));
+}
+
 QString PrintServer::outputFile(const QString& queue) const {
     return folder_ + QStringLiteral("/out/") + queue + QStringLiteral(".pdf");
 }

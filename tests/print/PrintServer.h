@@ -48,6 +48,8 @@ class PrintServer {
     QString documentFile(int jobId) const;
     // What the queue's device last printed.
     QString outputFile(const QString& queue) const;
+    // The number of requests the server has answered so far.
+    int requestCount() const;
 
   private:
     QString folder_;
