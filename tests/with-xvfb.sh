@@ -60,6 +60,11 @@ fi
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
+# libxkbcommon-x11, which Qt's X11 platform uses, hands strndup counted strings without a
+# terminating NUL; AddressSanitizer's strict string checks read past them and stop the program.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+fi
 set +e
 "$@"
 rc=$?
