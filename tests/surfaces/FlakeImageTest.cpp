@@ -1,0 +1,192 @@
+// Whole flakes on images: the background at the corners, no colours but background, teeth and
+// text, six-fold symmetry about the centre, and the pen state a surface carries into its next
+// draw.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <set>
+
+#include "FlakeRenderer.h"
+#include "ImageSurface.h"
+#include "PainterSurface.h"
+#include "Random.h"
+
+namespace vrin {
+namespace {
+
+QRgb rgb(ColorRef c) {
+    return static_cast<QRgb>(RedOf(c)) << 16 | static_cast<QRgb>(GreenOf(c)) << 8 | BlueOf(c);
+}
+QRgb at(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFF;
+}
+
+bool isToothColour(QRgb p, int32_t depth) {
+    const int red = qRed(p);
+    return qGreen(p) == 0xEE && qBlue(p) == 0xFF && red >= 255 - depth && red <= 254;
+}
+
+// Passes every call on, except the polylines of one arm, which it swallows.
+class ArmDroppingSurface : public Surface {
+  public:
+    ArmDroppingSurface(Surface& inner, int droppedArm) : inner_(inner), dropped_(droppedArm) {}
+    ColorRef PenColor() const override { return inner_.PenColor(); }
+    void SetPenColor(ColorRef c) override { inner_.SetPenColor(c); }
+    void SetPenWidth(int32_t w) override { inner_.SetPenWidth(w); }
+    void SetBrushColor(ColorRef c) override { inner_.SetBrushColor(c); }
+    void SetFontHeight(int32_t h) override { inner_.SetFontHeight(h); }
+    void Rectangle(int32_t a, int32_t b, int32_t c, int32_t d) override {
+        inner_.Rectangle(a, b, c, d);
+    }
+    void MoveTo(int32_t x, int32_t y) override {
+        skipping_ = polyline_++ % 6 == dropped_;
+        if (!skipping_) {
+            inner_.MoveTo(x, y);
+        }
+    }
+    void LineTo(int32_t x, int32_t y) override {
+        if (!skipping_) {
+            inner_.LineTo(x, y);
+        }
+    }
+    void TextOut(int32_t x, int32_t y, const std::string& t) override { inner_.TextOut(x, y, t); }
+
+  private:
+    Surface& inner_;
+    int dropped_;
+    int polyline_ = 0;
+    bool skipping_ = false;
+};
+
+// The share of the figure's pixels within `radius` of the centre that, turned by 60 degrees,
+// land more than one pixel away from any pixel of the figure.
+double asymmetry(const QImage& image, QRgb background, double cx, double cy, double radius) {
+    std::set<std::pair<int, int>> figure;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (std::hypot(x - cx, y - cy) <= radius && at(image, x, y) != background) {
+                figure.emplace(x, y);
+            }
+        }
+    }
+    if (figure.empty()) {
+        return 1.0;
+    }
+    const double c = std::cos(M_PI / 3), s = std::sin(M_PI / 3);
+    size_t unmatched = 0;
+    for (const auto& [x, y] : figure) {
+        const double dx = x - cx, dy = y - cy;
+        const int qx = static_cast<int>(std::lround(cx + dx * c - dy * s));
+        const int qy = static_cast<int>(std::lround(cy + dx * s + dy * c));
+        bool found = false;
+        for (int ny = qy - 1; ny <= qy + 1 && !found; ++ny) {
+            for (int nx = qx - 1; nx <= qx + 1 && !found; ++nx) {
+                found = figure.count({nx, ny}) > 0;
+            }
+        }
+        unmatched += found ? 0 : 1;
+    }
+    return static_cast<double>(unmatched) / static_cast<double>(figure.size());
+}
+
+class FlakeImageTest : public ::testing::Test {
+  protected:
+    FlakeImageTest() {
+        PortableRandom random(20240611);
+        ScopedRandomSource scoped(random);
+        profile.GenerateProfile(settings.Comb.GetValue());
+    }
+    QImage draw(Surface& surface, ImageSurface& image) {
+        PortableRandom random(5);
+        ScopedRandomSource scoped(random);
+        DrawFlake(surface, image.width(), image.height(), KeepProfileMode, settings, profile);
+        return image.image().copy();
+    }
+    FlakeSettings settings;
+    ArmProfile profile;
+};
+
+TEST_F(FlakeImageTest, AFlakeHasTheBackgroundAtItsCornersOnlyItsColoursAndSixFoldSymmetry) {
+    ImageSurface surface(640, 480);
+    const QImage image = draw(surface, surface);
+    const QRgb background = rgb(0xFFAA00); // Sky Blue
+    for (const auto& [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}}) {
+        EXPECT_EQ(at(image, x, y), background) << x << "," << y;
+    }
+    std::set<QRgb> teeth;
+    size_t text = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = at(image, x, y);
+            if (p == 0) {
+                ++text;
+                EXPECT_GE(x, 432) << "black outside the text, at " << x << "," << y;
+            } else if (p != background) {
+                ASSERT_TRUE(isToothColour(p, 150))
+                    << std::hex << p << " at " << std::dec << x << "," << y;
+                teeth.insert(p);
+            }
+        }
+    }
+    EXPECT_GT(text, 500u);
+    EXPECT_GT(teeth.size(), 40u); // 100 teeth drawn from 150 colours
+
+    // Width 2 centres the lines half a pixel up and left of the integer points.
+    const double centre = 239.5;
+    EXPECT_LT(asymmetry(image, background, centre, centre, 236), 0.02);
+
+    // The measure sees a missing arm.
+    ImageSurface broken(640, 480);
+    ArmDroppingSurface dropping(broken, 3);
+    const QImage brokenImage = draw(dropping, broken);
+    EXPECT_GT(asymmetry(brokenImage, background, centre, centre, 236), 0.08);
+}
+
+TEST_F(FlakeImageTest, ASecondDrawWithNoBackgroundItemFillsWithTheLastToothColour) {
+    ImageSurface surface(320, 240);
+    draw(surface, surface);
+    const ColorRef lastTooth = surface.PenColor();
+    EXPECT_TRUE(isToothColour(rgb(lastTooth), 150));
+    settings.BgColor.SetItemIndex(-1);
+    const QImage second = draw(surface, surface);
+    EXPECT_EQ(at(second, 0, 0), rgb(lastTooth));
+    EXPECT_EQ(at(second, 319, 239), rgb(lastTooth));
+    EXPECT_EQ(at(second, 300, 5), rgb(lastTooth));
+
+    // A new surface starts with a black pen.
+    ImageSurface fresh(320, 240);
+    const QImage first = draw(fresh, fresh);
+    EXPECT_EQ(at(first, 0, 0), 0u);
+}
+
+TEST_F(FlakeImageTest, ASurfaceKeepsItsStateAcrossImages) {
+    // As the window does: one surface, a new image for every draw.
+    PainterSurface surface;
+    QImage one(200, 150, QImage::Format_RGB32);
+    surface.setDevice(&one);
+    {
+        PortableRandom random(5);
+        ScopedRandomSource scoped(random);
+        DrawFlake(surface, 200, 150, KeepProfileMode, settings, profile);
+    }
+    surface.setDevice(nullptr);
+    const ColorRef lastTooth = surface.PenColor();
+    settings.BgColor.SetItemIndex(-1);
+    QImage two(200, 150, QImage::Format_RGB32);
+    two.fill(Qt::white);
+    surface.setDevice(&two);
+    {
+        PortableRandom random(6);
+        ScopedRandomSource scoped(random);
+        DrawFlake(surface, 200, 150, KeepProfileMode, settings, profile);
+    }
+    surface.setDevice(nullptr);
+    EXPECT_EQ(at(two, 199, 0), rgb(lastTooth));
+    EXPECT_EQ(surface.penWidth(), 1);   // Round(150 / 250)
+    EXPECT_EQ(surface.fontHeight(), 4); // Round(150 / 35)
+}
+
+} // namespace
+} // namespace vrin

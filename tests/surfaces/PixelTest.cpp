@@ -1,0 +1,370 @@
+// Exact pixels on small asymmetric images: thin and wide lines, rectangles, text cells and their
+// height. Each test runs on both ways a surface draws on an image: straight into the pixels of a
+// 32-bit image, and through QPainter (a 24-bit image, as a printer page would be drawn).
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QImage>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <string>
+
+#include "Errors.h"
+#include "ImageSurface.h"
+#include "PainterSurface.h"
+
+namespace vrin {
+namespace {
+
+constexpr ColorRef kPen = 0x2040C0;   // red 0xC0, green 0x40, blue 0x20
+constexpr ColorRef kBrush = 0x10E070; // red 0x70, green 0xE0, blue 0x10
+constexpr QRgb kWhite = 0xFFFFFF;
+
+QRgb rgb(ColorRef c) {
+    return static_cast<QRgb>(RedOf(c)) << 16 | static_cast<QRgb>(GreenOf(c)) << 8 | BlueOf(c);
+}
+QRgb at(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFF;
+}
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+// Every pixel that is not white, checking that each has exactly the expected colour.
+PixelSet painted(const QImage& image, QRgb colour) {
+    PixelSet pixels;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = at(image, x, y);
+            if (p != kWhite) {
+                EXPECT_EQ(p, colour) << "pixel " << x << ", " << y;
+                pixels.emplace(x, y);
+            }
+        }
+    }
+    return pixels;
+}
+
+// A white image of an odd size with a surface over it, drawing by either way.
+class SurfaceFixture {
+  public:
+    SurfaceFixture(int width, int height, bool direct)
+        : image(width, height, direct ? QImage::Format_RGB32 : QImage::Format_RGB888) {
+        image.fill(Qt::white);
+        surface.setDevice(&image);
+    }
+    const QImage& done() {
+        surface.finish();
+        return image;
+    }
+    QImage image;
+    PainterSurface surface;
+};
+
+struct Way {
+    const char* name;
+    bool direct;
+};
+const Way kWays[] = {{"Direct", true}, {"Painter", false}};
+std::string wayName(const ::testing::TestParamInfo<Way>& info) {
+    return info.param.name;
+}
+
+class BothWaysTest : public ::testing::TestWithParam<Way> {};
+
+TEST_P(BothWaysTest, ThinLinesAreOnePixelWideWithBothEnds) {
+    const struct {
+        int x0, y0, x1, y1;
+    } lines[] = {{2, 3, 17, 3}, {4, 1, 4, 11}, {1, 1, 12, 12}, {3, 2, 18, 7}, {16, 1, 9, 12}};
+    for (const int width : {0, 1}) {
+        for (const auto& l : lines) {
+            SCOPED_TRACE(::testing::Message() << "width " << width << " from " << l.x0 << ","
+                                              << l.y0 << " to " << l.x1 << "," << l.y1);
+            SurfaceFixture f(21, 13, GetParam().direct);
+            f.surface.SetPenColor(kPen);
+            f.surface.SetPenWidth(width);
+            f.surface.MoveTo(l.x0, l.y0);
+            f.surface.LineTo(l.x1, l.y1);
+            const PixelSet pixels = painted(f.done(), rgb(kPen));
+            // One pixel for each step along the longer axis, each near the exact line.
+            const bool steep = std::abs(l.y1 - l.y0) > std::abs(l.x1 - l.x0);
+            const int steps = std::max(std::abs(l.x1 - l.x0), std::abs(l.y1 - l.y0));
+            EXPECT_GE(pixels.size(), static_cast<size_t>(steps));
+            EXPECT_LE(pixels.size(), static_cast<size_t>(steps + 1));
+            std::set<int> majors;
+            for (const auto& [x, y] : pixels) {
+                majors.insert(steep ? y : x);
+                const double t =
+                    steep ? double(y - l.y0) / (l.y1 - l.y0) : double(x - l.x0) / (l.x1 - l.x0);
+                const double exact = steep ? l.x0 + t * (l.x1 - l.x0) : l.y0 + t * (l.y1 - l.y0);
+                EXPECT_LE(std::abs((steep ? x : y) - exact), 1.0) << x << "," << y;
+            }
+            EXPECT_EQ(majors.size(), pixels.size()) << "two pixels side by side";
+            EXPECT_TRUE(pixels.count({l.x0, l.y0})) << "start";
+            if (GetParam().direct) {
+                EXPECT_TRUE(pixels.count({l.x1, l.y1})) << "end";
+                EXPECT_EQ(pixels.size(), static_cast<size_t>(steps + 1));
+            }
+        }
+    }
+}
+
+TEST_P(BothWaysTest, RectangleLeavesOutItsRightAndBottomEdges) {
+    for (const int width : {0, 1, 2}) {
+        SCOPED_TRACE(width);
+        SurfaceFixture f(13, 11, GetParam().direct);
+        f.surface.SetPenColor(kPen);
+        f.surface.SetBrushColor(kBrush);
+        f.surface.SetPenWidth(width);
+        f.surface.Rectangle(2, 3, 10, 9);
+        const QImage& image = f.done();
+        const int frame = std::max(width, 1);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                QRgb expected = kWhite;
+                if (x >= 2 && x < 10 && y >= 3 && y < 9) {
+                    const bool edge =
+                        x < 2 + frame || x >= 10 - frame || y < 3 + frame || y >= 9 - frame;
+                    expected = rgb(edge ? kPen : kBrush);
+                }
+                ASSERT_EQ(at(image, x, y), expected) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_P(BothWaysTest, RectangleCoversTheSurfaceAndClipsWhatLiesOutside) {
+    SurfaceFixture f(9, 7, GetParam().direct);
+    f.surface.SetPenColor(kPen);
+    f.surface.SetBrushColor(kPen);
+    f.surface.SetPenWidth(3);
+    f.surface.Rectangle(-100, -100, 100, 100);
+    EXPECT_EQ(painted(f.done(), rgb(kPen)).size(), 9u * 7u);
+    f.surface.Rectangle(5, 5, 5, 9); // empty: nothing
+    f.surface.Rectangle(6, 2, 4, 3);
+    EXPECT_EQ(painted(f.done(), rgb(kPen)).size(), 9u * 7u);
+}
+
+// Text: black characters on cells of exactly Font.Height rows filled with the brush colour.
+TEST_P(BothWaysTest, TextCellsAreFontHeightTallAndFilledWithTheBrush) {
+    for (const int height : {7, 14, 17, 26}) {
+        SCOPED_TRACE(height);
+        SurfaceFixture f(160, 50, GetParam().direct);
+        f.surface.SetBrushColor(kBrush);
+        f.surface.SetFontHeight(height);
+        f.surface.TextOut(5, 6, "Vrin Agy");
+        const QImage& image = f.done();
+        int top = image.height(), bottom = -1, left = image.width(), right = -1, black = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = at(image, x, y);
+                if (p == kWhite) {
+                    continue;
+                }
+                ASSERT_TRUE(p == rgb(kBrush) || p == 0)
+                    << "pixel " << x << "," << y << " is " << std::hex << p;
+                black += p == 0 ? 1 : 0;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        EXPECT_EQ(top, 6);
+        EXPECT_EQ(bottom, 6 + height - 1);
+        EXPECT_EQ(left, 5);
+        EXPECT_GT(right, 5 + 3 * height / 2); // eight characters
+        EXPECT_GT(black, 2 * height) << "no visible characters";
+        // The cell is one solid block: no white inside it.
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) {
+                ASSERT_NE(at(image, x, y), kWhite) << x << "," << y;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, BothWaysTest, ::testing::ValuesIn(kWays), wayName);
+
+// The face chosen for a cell height has a cell (ascent plus descent) of that height where the
+// face has such a size, and never a taller one, whatever the face.
+TEST(FontHeightTest, TheCellOfTheChosenSizeFitsTheHeight) {
+    QImage image(4, 4, QImage::Format_RGB32);
+    for (const char* family : {"DejaVu Sans", "DejaVu Serif", "IPAPGothic", "Nimbus Roman",
+                               "URW Bookman", "No Such Face"}) {
+        QFont face;
+        face.setFamily(family);
+        PainterSurface surface(face);
+        surface.setDevice(&image);
+        int exact = 0;
+        for (int height = 4; height <= 60; ++height) {
+            const QFont font = surface.fontForCellHeight(height);
+            const QFontMetrics metrics(font, &image);
+            ASSERT_EQ(metrics.height(), metrics.ascent() + metrics.descent());
+            EXPECT_LE(metrics.height(), height) << family << " " << height;
+            EXPECT_GE(metrics.height(), height - 2) << family << " " << height;
+            // One pixel size larger would not fit.
+            QFont larger = font;
+            larger.setPixelSize(font.pixelSize() + 1);
+            EXPECT_GT(QFontMetrics(larger, &image).height(), height) << family << " " << height;
+            exact += metrics.height() == height ? 1 : 0;
+        }
+        EXPECT_GT(exact, 40) << family;
+    }
+}
+
+// Wide lines on the direct way: exactly the pixels whose centres lie closer than half the width
+// to the segment (half a pixel up and left for even widths), checked against exact integer
+// arithmetic for many segments, ends outside the image included.
+bool insideLine(int px, int py, int x0, int y0, int x1, int y1, int width, double* margin) {
+    // In doubled coordinates the sample point is (2px + s, 2py + s) and the half width is width.
+    const int s = width % 2 == 0 ? 1 : 0;
+    const int64_t sx = 2 * px + s, sy = 2 * py + s;
+    const int64_t ax = 2 * x0, ay = 2 * y0, dx = 2 * (x1 - x0), dy = 2 * (y1 - y0);
+    const int64_t vx = sx - ax, vy = sy - ay;
+    const int64_t t = vx * dx + vy * dy;
+    const int64_t len2 = dx * dx + dy * dy;
+    const int64_t w2 = int64_t{width} * width;
+    double distance;
+    bool inside;
+    if (t <= 0 || len2 == 0) {
+        inside = vx * vx + vy * vy < w2;
+        distance = std::sqrt(double(vx * vx + vy * vy));
+    } else if (t >= len2) {
+        const int64_t ux = sx - (ax + dx), uy = sy - (ay + dy);
+        inside = ux * ux + uy * uy < w2;
+        distance = std::sqrt(double(ux * ux + uy * uy));
+    } else {
+        const int64_t cross = vx * dy - vy * dx;
+        inside = cross * cross < w2 * len2;
+        distance = std::abs(double(cross)) / std::sqrt(double(len2));
+    }
+    *margin = std::abs(distance - width);
+    return inside;
+}
+
+TEST(WideLineTest, CoversThePixelsCloserThanHalfTheWidth) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> coordinate(-6, 36);
+    std::uniform_int_distribution<int> widthOf(2, 9);
+    int checked = 0;
+    for (int k = 0; k < 400; ++k) {
+        const int x0 = coordinate(random), y0 = coordinate(random);
+        const int x1 = k % 10 == 0 ? x0 : coordinate(random); // some zero-length lines
+        const int y1 = k % 10 == 0 ? y0 : coordinate(random);
+        const int width = widthOf(random);
+        SurfaceFixture f(31, 27, true);
+        f.surface.SetPenColor(kPen);
+        f.surface.SetPenWidth(width);
+        f.surface.MoveTo(x0, y0);
+        f.surface.LineTo(x1, y1);
+        const QImage& image = f.done();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                double margin = 0;
+                const bool inside = insideLine(x, y, x0, y0, x1, y1, width, &margin);
+                if (margin < 1e-6) {
+                    continue; // on the boundary itself: either answer is right
+                }
+                ++checked;
+                ASSERT_EQ(at(image, x, y), inside ? rgb(kPen) : kWhite)
+                    << "pixel " << x << "," << y << " for width " << width << " from " << x0 << ","
+                    << y0 << " to " << x1 << "," << y1;
+            }
+        }
+    }
+    EXPECT_GT(checked, 300000);
+}
+
+// The round ends and joins: a line of width 5, a dot of width 5, a sharp corner.
+TEST(WideLineTest, EndsAndJoinsAreRound) {
+    SurfaceFixture f(17, 11, true);
+    f.surface.SetPenColor(kPen);
+    f.surface.SetPenWidth(5);
+    f.surface.MoveTo(4, 5);
+    f.surface.LineTo(12, 5);
+    const QImage& image = f.done();
+    // Column by column: two pixels beyond the end three rows, one beyond five, on the line five.
+    const int expectedRows[17] = {0, 0, 3, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 3, 0, 0};
+    for (int x = 0; x < 17; ++x) {
+        int rows = 0;
+        for (int y = 0; y < 11; ++y) {
+            rows += at(image, x, y) == rgb(kPen) ? 1 : 0;
+        }
+        EXPECT_EQ(rows, expectedRows[x]) << "column " << x;
+    }
+    SurfaceFixture dot(9, 9, true);
+    dot.surface.SetPenColor(kPen);
+    dot.surface.SetPenWidth(5);
+    dot.surface.MoveTo(4, 4);
+    dot.surface.LineTo(4, 4);
+    EXPECT_EQ(painted(dot.done(), rgb(kPen)).size(), 21u); // 5 x 5 without its corners
+    // At a corner every pixel closer than 2.5 to the corner point is painted.
+    SurfaceFixture corner(17, 12, true);
+    corner.surface.SetPenColor(kPen);
+    corner.surface.SetPenWidth(5);
+    corner.surface.MoveTo(2, 2);
+    corner.surface.LineTo(8, 8);
+    corner.surface.LineTo(14, 2);
+    const QImage& cornerImage = corner.done();
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 17; ++x) {
+            if ((x - 8) * (x - 8) + (y - 8) * (y - 8) < 6.25) {
+                EXPECT_EQ(at(cornerImage, x, y), rgb(kPen)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(at(cornerImage, 8, 11), kWhite); // 3 below the corner
+    // Even widths are exactly that many pixels thick along an axis.
+    SurfaceFixture even(12, 12, true);
+    even.surface.SetPenColor(kPen);
+    even.surface.SetPenWidth(4);
+    even.surface.MoveTo(6, 1);
+    even.surface.LineTo(6, 10);
+    const QImage& evenImage = even.done();
+    int across = 0;
+    for (int x = 0; x < 12; ++x) {
+        across += at(evenImage, x, 5) == rgb(kPen) ? 1 : 0;
+    }
+    EXPECT_EQ(across, 4);
+}
+
+TEST(ImageSurfaceTest, PaintsOverWhatIsThereByPlainCopy) {
+    ImageSurface surface(8, 6);
+    EXPECT_EQ(painted(surface.image(), 0).size(), 0u); // white at first
+    surface.SetPenColor(0x0000FF);
+    surface.SetBrushColor(0x0000FF);
+    surface.Rectangle(0, 0, 8, 6);
+    surface.SetPenColor(0x00FF00);
+    surface.SetPenWidth(3);
+    surface.MoveTo(1, 3);
+    surface.LineTo(6, 3);
+    const QImage& image = surface.image();
+    EXPECT_EQ(at(image, 3, 3), 0x00FF00u);
+    EXPECT_EQ(image.pixel(3, 3) >> 24, 0xFFu);
+    EXPECT_EQ(at(image, 3, 0), 0xFF0000u);
+}
+
+TEST(ImageSurfaceTest, AnImageThatCannotBeMadeIsAnOutOfResourcesFailure) {
+    EXPECT_THROW(ImageSurface(INT32_MAX, 2), OutOfResourcesError);
+}
+
+TEST(PainterSurfaceTest, WithoutADeviceOnlyTheStateChanges) {
+    PainterSurface surface;
+    surface.SetPenColor(kPen);
+    surface.SetPenWidth(4);
+    surface.Rectangle(0, 0, 10, 10);
+    surface.MoveTo(1, 1);
+    surface.LineTo(5, 5);
+    surface.SetFontHeight(12);
+    surface.TextOut(0, 0, "Vrin");
+    EXPECT_EQ(surface.PenColor(), kPen);
+    EXPECT_EQ(surface.penWidth(), 4);
+    EXPECT_EQ(surface.fontHeight(), 12);
+    EXPECT_FALSE(surface.begin());
+}
+
+} // namespace
+} // namespace vrin
