@@ -8,7 +8,7 @@
 namespace vrin {
 
 class ImageSurface : public PainterSurface {
-public:
+  public:
     // A white image of width x height pixels; throws OutOfResourcesError where it cannot be made.
     ImageSurface(int32_t width, int32_t height, const QFont& font = QFont());
 
@@ -17,7 +17,7 @@ public:
     // The image with everything drawn so far.
     const QImage& image();
 
-private:
+  private:
     QImage image_;
 };
 
