@@ -61,20 +61,44 @@ const char* destOption(const cups_dest_t& dest, const char* name) {
     return cupsGetOption(name, dest.num_options, dest.options);
 }
 
-// Refuses a job for a queue that cannot take it now: stopped, or not accepting jobs.
+struct IppDeleter {
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+
+// What the queue's operator gave as the reason for its state ("Paper jam"), if anything.
+std::string stateMessage(const cups_dest_t& dest) {
+    const char* uri = destOption(dest, "printer-uri-supported");
+    if (uri == nullptr) {
+        return std::string();
+    }
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-state-message");
+    const std::unique_ptr<ipp_t, IppDeleter> response(
+        cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+    ipp_attribute_t* message =
+        response ? ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT)
+                 : nullptr;
+    const char* text = message != nullptr ? ippGetString(message, 0, nullptr) : nullptr;
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+// Refuses a job for a queue that cannot take it now: stopped, or not accepting jobs. A stopped
+// queue would only hold the job until someone starts it again.
 void checkQueueState(const std::string& queue, const cups_dest_t& dest) {
-    const char* message = destOption(dest, "printer-state-message");
-    const std::string why =
-        message != nullptr && *message != '\0' ? std::string(" (") + message + ")" : std::string();
     const char* state = destOption(dest, "printer-state");
-    if (state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED) {
-        refuse("The printer " + quoted(queue) + " is stopped" + why);
-    }
+    const bool stopped = state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED;
     const char* accepting = destOption(dest, "printer-is-accepting-jobs");
-    if (accepting != nullptr &&
-        (std::strcmp(accepting, "false") == 0 || std::strcmp(accepting, "0") == 0)) {
-        refuse("The printer " + quoted(queue) + " is not accepting jobs" + why);
+    const bool rejecting = accepting != nullptr && (std::strcmp(accepting, "false") == 0 ||
+                                                    std::strcmp(accepting, "0") == 0);
+    if (!stopped && !rejecting) {
+        return;
     }
+    const std::string message = stateMessage(dest);
+    const std::string why = message.empty() ? std::string() : " (" + message + ")";
+    refuse("The printer " + quoted(queue) + (rejecting ? " is not accepting jobs" : " is stopped") +
+           why);
 }
 
 } // namespace
@@ -122,7 +146,9 @@ int SubmitPdfJob(const std::string& queue, const std::string& pdfPath, const std
     quietClient();
     DestPtr dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr));
     if (!dest) {
-        refuse("The printer " + quoted(queue) + " cannot be reached: " + lastCupsError());
+        const std::string problem = PrintServerProblem();
+        refuse(!problem.empty() ? problem
+                                : "The printer " + quoted(queue) + " is no longer installed");
     }
     checkQueueState(queue, *dest);
 

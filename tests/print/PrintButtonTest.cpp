@@ -123,6 +123,7 @@ TEST_P(PrintButtonTest, OnlyOkPrintsTheCurrentFlake) {
 
     BoxAnswerer answerer(GetParam().give);
     ClickPrint();
+    const int requestsAfter = server->requestCount();
 
     ASSERT_EQ(answerer.boxes().size(), 1u)
         << "an error box came up: " << answerer.boxes().back().text.toStdString();
@@ -136,7 +137,7 @@ TEST_P(PrintButtonTest, OnlyOkPrintsTheCurrentFlake) {
         EXPECT_EQ(job.state, 9);
     } else {
         EXPECT_TRUE(jobs.empty());
-        EXPECT_EQ(server->requestCount(), requestsBefore) << "the printing system was asked";
+        EXPECT_EQ(requestsAfter, requestsBefore) << "the printing system was asked";
     }
 }
 

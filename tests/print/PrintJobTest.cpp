@@ -274,6 +274,7 @@ TEST_P(RefusedJobTest, IsReportedAndNothingIsQueued) {
     ASSERT_EQ(PrintAndWait().state, 9);
 
     GetParam().refuse(*server);
+    const size_t jobsBefore = GetParam().repair ? server->jobs().size() : 0;
     const std::optional<PrinterError> failure =
         PrinterFailure([&] { PrintFlake(settings, profile); });
     ASSERT_TRUE(failure.has_value()) << "a refused job was reported as printed";
@@ -286,10 +287,10 @@ TEST_P(RefusedJobTest, IsReportedAndNothingIsQueued) {
     if (!GetParam().repair) {
         return;
     }
-    EXPECT_EQ(server->jobs().size(), 1u) << "the refused job was queued";
+    EXPECT_EQ(server->jobs().size(), jobsBefore) << "the refused job was queued";
     GetParam().repair(*server);
     EXPECT_EQ(PrintAndWait().state, 9);
-    EXPECT_EQ(server->jobs().size(), 2u);
+    EXPECT_EQ(server->jobs().size(), jobsBefore + 1);
 }
 
 // A page that cannot be made is an invalid printer; nothing reaches the server and the next Print,
@@ -354,22 +355,48 @@ INSTANTIATE_TEST_SUITE_P(
                                       "The page could not be written completely"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-void queueCommand(PrintServer& s, const char* program) {
-    s.client(QString::fromLatin1(program), {QStringLiteral("Vrin-Test")});
+void queueCommand(PrintServer& s, const QString& program, QStringList arguments = {}) {
+    arguments << QStringLiteral("Vrin-Test");
+    s.client(program, arguments);
+}
+
+// The server's access rules for the queue: "refuse-jobs" (in cups-server.sh) or "default".
+void setPolicy(PrintServer& s, const char* policy) {
+    s.client(QStringLiteral("lpadmin"),
+             {QStringLiteral("-p"), QStringLiteral("Vrin-Test"), QStringLiteral("-o"),
+              QStringLiteral("printer-op-policy=") + policy});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedJobTest,
-    ::testing::Values(RefusalCase{"QueueStopped",
-                                  [](PrintServer& s) { queueCommand(s, "cupsdisable"); },
-                                  [](PrintServer& s) { queueCommand(s, "cupsenable"); },
-                                  "The printer \"Vrin-Test\" is stopped"},
-                      RefusalCase{"QueueRejectingJobs",
-                                  [](PrintServer& s) { queueCommand(s, "cupsreject"); },
-                                  [](PrintServer& s) { queueCommand(s, "cupsaccept"); },
-                                  "The printer \"Vrin-Test\" is not accepting jobs"},
-                      RefusalCase{"ServerGone", [](PrintServer& s) { s.stop(); }, nullptr,
-                                  "The printer \"Vrin-Test\" cannot be reached"}),
+    ::testing::Values(
+        RefusalCase{"QueueStopped",
+                    [](PrintServer& s) {
+                        queueCommand(s, QStringLiteral("cupsdisable"),
+                                     {QStringLiteral("-r"), QStringLiteral("Paper jam")});
+                    },
+                    [](PrintServer& s) { queueCommand(s, QStringLiteral("cupsenable")); },
+                    "The printer \"Vrin-Test\" is stopped (Paper jam)"},
+        RefusalCase{"QueueRejectingJobs",
+                    [](PrintServer& s) {
+                        queueCommand(s, QStringLiteral("cupsreject"),
+                                     {QStringLiteral("-r"), QStringLiteral("Maintenance")});
+                    },
+                    [](PrintServer& s) { queueCommand(s, QStringLiteral("cupsaccept")); },
+                    "The printer \"Vrin-Test\" is not accepting jobs (Maintenance)"},
+        RefusalCase{"QueueRemoved",
+                    [](PrintServer& s) {
+                        s.client(QStringLiteral("lpadmin"),
+                                 {QStringLiteral("-x"), QStringLiteral("Vrin-Test")});
+                    },
+                    [](PrintServer& s) { s.addQueue(QStringLiteral("Vrin-Test"), true); },
+                    "The printer \"Vrin-Test\" is no longer installed"},
+        // A refusal the queue's state does not announce: the server turns the job down.
+        RefusalCase{"ServerForbidsJobs", [](PrintServer& s) { setPolicy(s, "refuse-jobs"); },
+                    [](PrintServer& s) { setPolicy(s, "default"); },
+                    "The printer \"Vrin-Test\" refused the job: Forbidden"},
+        RefusalCase{"ServerGone", [](PrintServer& s) { s.stop(); }, nullptr,
+                    "The print server \""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -34,6 +34,7 @@ write_config() {
     chmod 1777 "$dir"/out
     cat >"$dir/conf/cupsd.conf" <<CONF
 LogLevel info
+AccessLogLevel all
 MaxLogSize 0
 Listen $dir/cups.sock
 Browsing No
@@ -52,6 +53,21 @@ ErrorPolicy abort-job
   JobPrivateValues none
   SubscriptionPrivateAccess all
   SubscriptionPrivateValues none
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+# A queue with this policy refuses every job at the server: no user may submit one.
+<Policy refuse-jobs>
+  JobPrivateAccess all
+  JobPrivateValues none
+  SubscriptionPrivateAccess all
+  SubscriptionPrivateValues none
+  <Limit Create-Job Print-Job Print-URI Validate-Job>
+    AuthType Default
+    Require user no-such-user
+    Order deny,allow
+  </Limit>
   <Limit All>
     Order deny,allow
   </Limit>
