@@ -71,8 +71,13 @@ class PixelTarget {
     int height_;
 };
 
-// floor(a / b) for b > 0.
+// floor(a / b) for b > 0; in 64 bits where both fit, which is the usual case and much faster.
 Int128 floorDiv(Int128 a, Int128 b) {
+    if (a >= INT64_MIN && a <= INT64_MAX && b <= INT64_MAX) {
+        const auto a64 = static_cast<int64_t>(a), b64 = static_cast<int64_t>(b);
+        const int64_t q = a64 / b64;
+        return (a64 % b64 != 0 && a64 < 0) ? q - 1 : q;
+    }
     Int128 q = a / b;
     if ((a % b != 0) && (a < 0)) {
         --q;
@@ -125,8 +130,9 @@ void thinLine(int64_t aMajor, int64_t aMinor, int64_t bMajor, int64_t bMinor, in
     const int64_t step = 2 * (bMinor - aMinor);
     const int64_t den = 2 * dMajor;
     const Int128 num = Int128{step} * (first - aMajor) + dMajor;
-    int64_t minor = aMinor + static_cast<int64_t>(floorDiv(num, den));
-    int64_t rem = static_cast<int64_t>(num - floorDiv(num, den) * den);
+    const Int128 quotient = floorDiv(num, den);
+    int64_t minor = aMinor + static_cast<int64_t>(quotient);
+    int64_t rem = static_cast<int64_t>(num - quotient * den);
     for (int64_t m = first;; ++m) {
         put(m, minor);
         if (m == last) {
@@ -427,7 +433,7 @@ void PainterSurface::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     QPainter& p = painter();
     // The device clips; blocks are limited to what a QRect can hold.
     auto clampCoord = [](int64_t v) {
-        return static_cast<int>(std::clamp<int64_t>(v, -(1 << 30), 1 << 30));
+        return static_cast<int>(std::clamp<int64_t>(v, -(1 << 29), 1 << 29));
     };
     rectangleBlocks(x1, y1, x2, y2, penWidth_, penColor_, brushColor_,
                     [&](int64_t x, int64_t y, int64_t w, int64_t h, ColorRef colour) {

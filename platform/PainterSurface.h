@@ -14,7 +14,8 @@
 // - Width w >= 2: every pixel whose centre lies closer than w / 2 to the segment, so the ends are
 //   round and consecutive segments join roundly. Pixel centres are at the integer points for odd
 //   widths and half a pixel up and left of them for even widths, so that a line of width w is
-//   exactly w pixels thick along an axis.
+//   exactly w pixels thick along an axis. Only a centre within 2^-16 pixel of the boundary can
+//   fall either way (the long middle part of a line is stepped in fixed point).
 // - Rectangle (x1, y1, x2, y2): the pixels x1..x2-1 by y1..y2-1, an outline of the pen's width
 //   (at least one pixel) inside that area in the pen colour and the rest in the brush colour.
 //
