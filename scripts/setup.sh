@@ -16,8 +16,8 @@ packages=(
     util-linux
     # printing: libcups, to hand print jobs to CUPS and check that they were accepted
     libcups2-dev
-    # tests: clicks on the real program's window
-    xdotool
+    # tests: clicks on the real program's window, and a window manager that frames it
+    xdotool openbox
 )
 
 missing=()
