@@ -419,6 +419,11 @@ void PainterSurface::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         return;
     }
     if (QImage* image = directImage()) {
+        if (penColor_ == brushColor_ && x1 <= 0 && y1 <= 0 && x2 >= image->width() &&
+            y2 >= image->height()) {
+            image->fill(opaque(penColor_)); // the background of a draw: one colour everywhere
+            return;
+        }
         const PixelTarget target(*image);
         rectangleBlocks(x1, y1, x2, y2, penWidth_, penColor_, brushColor_,
                         [&](int64_t x, int64_t y, int64_t w, int64_t h, ColorRef colour) {
