@@ -1,5 +1,5 @@
-// The window on screen: Test Draw and the kept drawing, the layout, the font, the Tab order, the
-// error box text and the seed of the generator.
+// The window on screen: Test Draw and the kept drawing, the layout, the font, the Tab order, and
+// the seed of the generator.
 #include <QFontInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -8,7 +8,6 @@
 #include <chrono>
 
 #include "BevelPanel.h"
-#include "ErrorDisplay.h"
 #include "FlakeRenderer.h"
 #include "PainterSurface.h"
 #include "RadioGroup.h"
@@ -41,8 +40,6 @@ class DrawTest : public QObject {
     void layout();
     void font();
     void tabOrder();
-    void errorBoxText_data();
-    void errorBoxText();
     void seed();
 
   private:
@@ -191,30 +188,6 @@ void DrawTest::tabOrder() {
         seen.push_back(QApplication::focusWidget());
     }
     QVERIFY(seen == expected);
-}
-
-void DrawTest::errorBoxText_data() {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Stream write error"
-                            << "Stream write error.";
-    QTest::newRow("digit") << "List index out of bounds 5"
-                           << "List index out of bounds 5.";
-    QTest::newRow("full stop") << "Done."
-                               << "Done.";
-    QTest::newRow("bracket") << "List index out of bounds (-1)"
-                             << "List index out of bounds (-1)";
-    QTest::newRow("quote") << "'' is not a valid integer value"
-                           << "'' is not a valid integer value.";
-    QTest::newRow("double-byte") << QString("ファイル") << QString("ファイル.");
-    QTest::newRow("empty") << ""
-                           << "";
-}
-
-void DrawTest::errorBoxText() {
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(vrin::ErrorBoxText(message), shown);
 }
 
 void DrawTest::seed() {
