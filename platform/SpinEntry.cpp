@@ -1,6 +1,7 @@
 #include "SpinEntry.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -57,7 +58,8 @@ ScopedEntryAlert::~ScopedEntryAlert() {
 SpinLineEdit::SpinLineEdit(SpinSetting& setting, QWidget* parent)
     : QLineEdit(parent), setting_(setting) {
     setFocusPolicy(Qt::StrongFocus);
-    setContextMenuPolicy(Qt::DefaultContextMenu);
+    // No input method: every character arrives as a key and passes the typing filter.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
     QObject::connect(this, &QLineEdit::textEdited, this,
                      [this](const QString& text) { setting_.SetText(text.toStdString()); });
 }

@@ -36,6 +36,7 @@ class DrawTest : public QObject {
 
     void testDrawLeftOfIntactPanel();
     void keptDrawingAfterExposeAndResize();
+    void surfaceKeepsStateBetweenDraws();
     void layout_data();
     void layout();
     void font();
@@ -110,6 +111,18 @@ void DrawTest::keptDrawingAfterExposeAndResize() {
     // The panel moved with the right edge and stays as high as the client area.
     QCOMPARE(form_->Panel6->geometry(),
              QRect(form_->width() - TForm1::PanelWidth, 0, TForm1::PanelWidth, form_->height()));
+}
+
+// With no BG Color chosen the background takes the pen colour that the last draw left on the
+// window's surface, which is one object for the whole run.
+void DrawTest::surfaceKeepsStateBetweenDraws() {
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    // The pen holds the colour of the last tooth drawn: Color 150 gives ToothColor(150, 0..149).
+    const vrin::ColorRef pen = form_->windowSurface().PenColor();
+    QVERIFY(pen >= vrin::ToothColor(150, 0) && pen <= vrin::ToothColor(150, 149));
+    form_->settings().BgColor.SetItemIndex(-1);
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(form_->keptDrawing().pixel(0, 0) & 0xFFFFFF, vrin::toQColor(pen).rgb() & 0xFFFFFF);
 }
 
 void DrawTest::layout_data() {
