@@ -48,10 +48,11 @@ void RadioGroup::placeButtons() {
     }
     QStyleOptionGroupBox option;
     initStyleOption(&option);
-    const QRect inner =
-        style()
-            ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this)
-            .adjusted(2, 0, -1, -1);
+    // Below the caption as the style places it; across nearly the whole width, since the items
+    // are long for a box this narrow.
+    const QRect contents =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
+    const QRect inner(3, contents.top(), std::max(1, width() - 5), contents.height() - 1);
     const int columns = std::max(1, setting_.Columns());
     const int rows = (static_cast<int>(buttons_.size()) + columns - 1) / columns;
     const int columnWidth = std::max(1, inner.width() / columns);
