@@ -217,12 +217,15 @@ void EntryTest::arrowButtonRepeat() {
     QTest::mousePress(color->upButton(), Qt::LeftButton);
     QTest::qWait(750);
     const size_t held = stepTimes.size();
+    const qint64 releasedAt = clock.elapsed();
     QTest::mouseRelease(color->upButton(), Qt::LeftButton);
 
     // Steps come no earlier than their time; a busy machine may deliver them late.
     constexpr qint64 tolerance = 2;
     constexpr qint64 lateness = 250;
-    QVERIFY2(held >= 1 && held <= 4, qPrintable(QString::number(held)));
+    // At most one step per 100 ms from 400 ms on, up to the release.
+    const size_t possible = static_cast<size_t>((releasedAt - 400) / 100 + 1);
+    QVERIFY2(held >= 1 && held <= possible, qPrintable(QString::number(held)));
     QVERIFY(stepTimes[0] >= 400 - tolerance && stepTimes[0] <= 400 + lateness);
     for (size_t k = 1; k < held; ++k) {
         QVERIFY(stepTimes[k] - stepTimes[k - 1] >= 100 - tolerance);
