@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -41,9 +42,23 @@ uint64_t TimeOfDaySeed(std::chrono::system_clock::time_point now) {
 }
 
 QFont VrinFont(int pixelHeight) {
+    // Fontconfig answers every family with some face, so a missing first choice would never
+    // fall through to the next one: pick the first face that is really installed.
+    static const QString face = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& candidate :
+             {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+              QStringLiteral("IPA Pゴシック")}) {
+            if (installed.contains(candidate, Qt::CaseInsensitive)) {
+                return candidate;
+            }
+        }
+        return QString();
+    }();
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                      QStringLiteral("IPA Pゴシック")});
+    if (!face.isEmpty()) {
+        font.setFamily(face);
+    }
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
     return font;
