@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QTest>
 
 #include <chrono>
@@ -169,12 +170,13 @@ void DrawTest::layout() {
 
 void DrawTest::font() {
     const QFontInfo info(form_->font());
-    QVERIFY2(info.family() == QString("ＭＳ Ｐゴシック") || info.family() == "IPAPGothic",
-             qPrintable(info.family()));
+    // The face the glyphs really come from.
+    const QString face = QRawFont::fromFont(form_->font()).familyName();
+    QVERIFY2(face == QString("ＭＳ Ｐゴシック") || face == "IPAPGothic", qPrintable(face));
     QCOMPARE(info.pixelSize(), 12);
     QCOMPARE(QFontInfo(form_->RadioGroup1->font()).pixelSize(), 13);
     QCOMPARE(QFontInfo(form_->RadioGroup2->font()).pixelSize(), 12);
-    QCOMPARE(QFontInfo(form_->windowSurface().font()).family(), info.family());
+    QCOMPARE(QRawFont::fromFont(form_->windowSurface().font()).familyName(), face);
 }
 
 // Tab goes round the panel in its stated order; a radio group is one stop, at its chosen item.
