@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -14,28 +12,10 @@
 #include "FlakeRenderer.h"
 #include "ImageSurface.h"
 #include "Unit1.h"
+#include "WindowTestSupport.h"
 
 namespace vrin {
 namespace {
-
-// Closes every error box shown while it lives and keeps the texts.
-class ErrorBoxWatcher {
-  public:
-    ErrorBoxWatcher() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts_.push_back(box->text().toStdString());
-                box->accept();
-            }
-        });
-        timer_.start(10);
-    }
-    const std::vector<std::string>& texts() const { return texts_; }
-
-  private:
-    QTimer timer_;
-    std::vector<std::string> texts_;
-};
 
 bool sameProfile(const ArmProfile& a, const ArmProfile& b) {
     return a.BranchX == b.BranchX && a.BranchY == b.BranchY;
@@ -106,12 +86,12 @@ TEST_F(SaveBitmapWindowTest, WhileDrawnIsZeroTheWindowGetsATestDrawFirst) {
 
 TEST_F(SaveBitmapWindowTest, NoSizeChosenShowsTheListIndexErrorAndWritesNothing) {
     form->settings().BitmapSize.SetItemIndex(-1);
-    ErrorBoxWatcher boxes;
+    vrintest::ModalWatcher boxes;
     form->Button2->click();
     form->Button2->click();
-    ASSERT_EQ(boxes.texts().size(), 2u);
-    for (const auto& text : boxes.texts()) {
-        EXPECT_EQ(text, "List index out of bounds (-1)");
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    for (const auto& box : boxes.boxes()) {
+        EXPECT_EQ(box.text, QStringLiteral("List index out of bounds (-1)"));
     }
     EXPECT_FALSE(bitmapWritten());
     EXPECT_EQ(Drawn, 1);

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -17,6 +15,7 @@
 
 #include "PrintServer.h"
 #include "Unit1.h"
+#include "WindowTestSupport.h"
 
 namespace vrin::test {
 namespace {
@@ -60,17 +59,6 @@ class BoxAnswerer {
     QTimer timer_;
 };
 
-// A fresh working folder for the window's settings file, left again afterwards.
-class WorkFolder {
-  public:
-    WorkFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(folder_.path()); }
-    ~WorkFolder() { QDir::setCurrent(previous_); }
-
-  private:
-    QTemporaryDir folder_;
-    QString previous_;
-};
-
 bool SameProfile(const ArmProfile& a, const ArmProfile& b) {
     return a.BranchX == b.BranchX && a.BranchY == b.BranchY;
 }
@@ -109,7 +97,7 @@ class PrintButtonTest : public ::testing::TestWithParam<Answer> {
     void ClickPrint() { QTest::mouseClick(form->Button4, Qt::LeftButton); }
 
     std::unique_ptr<PrintServer> server;
-    WorkFolder folder;
+    vrintest::WorkFolder folder;
     std::unique_ptr<TForm1> form;
 };
 
