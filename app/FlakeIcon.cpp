@@ -1,14 +1,13 @@
-#include "FlakeIcon.h"
+#include "app/FlakeIcon.h"
 
-#include "ArmProfile.h"
-#include "FlakeRenderer.h"
-#include "FlakeSettings.h"
-#include "ImageSurface.h"
-#include "Random.h"
+#include "flake/ArmProfile.h"
+#include "flake/FlakeRenderer.h"
+#include "flake/FlakeSettings.h"
+#include "flake/Random.h"
 
 namespace vrin {
 
-QImage MakeFlakeIcon() {
+void DrawFlakeIcon(Surface& surface, int32_t size) {
     FlakeSettings settings;
     settings.Comb.SetValue(60);
     settings.Color.SetValue(200);
@@ -16,9 +15,7 @@ QImage MakeFlakeIcon() {
     ArmProfile profile;
     PortableRandom random(20240101);
     ScopedRandomSource scoped(random);
-    ImageSurface surface(IconSize, IconSize);
-    DrawFlake(surface, IconSize, IconSize, 0, settings, profile);
-    return surface.image().convertToFormat(QImage::Format_ARGB32);
+    DrawFlake(surface, size, size, 0, settings, profile);
 }
 
 } // namespace vrin

@@ -1,14 +1,16 @@
-// The program's icon: a 48 x 48 image, 32 bits a pixel, of a flake drawn by the program's own
-// renderer from a fixed seed, so it is the same in every run and in the installed PNG.
+// The program's icon: a flake drawn by the program's own renderer from a fixed seed, so it is the
+// same in every run, on every platform and in the installed picture.
 #pragma once
 
-#include <QImage>
+#include <cstdint>
+
+#include "flake/Surface.h"
 
 namespace vrin {
 
-constexpr int IconSize = 48;
+constexpr int32_t IconSize = 48;
 
-// Needs a QGuiApplication (the painter needs the font database).
-QImage MakeFlakeIcon();
+// Draws the icon, `size` x `size` pixels, on `surface`.
+void DrawFlakeIcon(Surface& surface, int32_t size = IconSize);
 
 } // namespace vrin

@@ -10,12 +10,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "BitmapExport.h"
-#include "BmpWriter.h"
-#include "FileWrite.h"
-#include "FlakeRenderer.h"
-#include "ImageSurface.h"
-#include "Random.h"
+#include "output/BitmapExport.h"
+#include "output/BmpWriter.h"
+#include "base/CarefulFile.h"
+#include "flake/FlakeRenderer.h"
+#include "qt/ImageSurface.h"
+#include "flake/Random.h"
 
 namespace {
 

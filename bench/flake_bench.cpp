@@ -7,11 +7,11 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "ArmProfile.h"
-#include "FlakeRenderer.h"
-#include "FlakeSettings.h"
-#include "ImageSurface.h"
-#include "Random.h"
+#include "flake/ArmProfile.h"
+#include "flake/FlakeRenderer.h"
+#include "flake/FlakeSettings.h"
+#include "qt/ImageSurface.h"
+#include "flake/Random.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "ArmProfile.h"
+#include "flake/ArmProfile.h"
 
 #include <cstddef>
 
-#include "Random.h"
+#include "flake/Random.h"
 
 namespace vrin {
 

@@ -1,6 +1,6 @@
-#include "ChoiceSetting.h"
+#include "flake/ChoiceSetting.h"
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 namespace vrin {
 

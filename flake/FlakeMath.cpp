@@ -1,4 +1,4 @@
-#include "FlakeMath.h"
+#include "flake/FlakeMath.h"
 
 namespace vrin {
 

@@ -1,12 +1,12 @@
-#include "FlakeRenderer.h"
+#include "flake/FlakeRenderer.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
 
-#include "FlakeMath.h"
-#include "IntText.h"
-#include "Random.h"
+#include "flake/FlakeMath.h"
+#include "flake/IntText.h"
+#include "flake/Random.h"
 
 namespace vrin {
 

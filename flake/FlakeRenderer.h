@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "ArmProfile.h"
-#include "FlakeSettings.h"
-#include "Surface.h"
+#include "flake/ArmProfile.h"
+#include "flake/FlakeSettings.h"
+#include "flake/Surface.h"
 
 namespace vrin {
 

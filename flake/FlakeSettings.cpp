@@ -1,4 +1,4 @@
-#include "FlakeSettings.h"
+#include "flake/FlakeSettings.h"
 
 namespace vrin {
 

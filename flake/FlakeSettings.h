@@ -3,8 +3,8 @@
 // The model works without any window; a window shows each setting and forwards input to it.
 #pragma once
 
-#include "ChoiceSetting.h"
-#include "SpinSetting.h"
+#include "flake/ChoiceSetting.h"
+#include "flake/SpinSetting.h"
 
 namespace vrin {
 

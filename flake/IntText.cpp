@@ -1,6 +1,6 @@
-#include "IntText.h"
+#include "flake/IntText.h"
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 namespace vrin {
 

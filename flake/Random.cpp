@@ -1,4 +1,4 @@
-#include "Random.h"
+#include "flake/Random.h"
 
 namespace vrin {
 

@@ -1,6 +1,6 @@
-#include "SpinSetting.h"
+#include "flake/SpinSetting.h"
 
-#include "IntText.h"
+#include "flake/IntText.h"
 
 namespace vrin {
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "Errors.h"
-#include "IntText.h"
+#include "base/Errors.h"
+#include "flake/IntText.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
-#include "BitmapDepth.h"
+#include "output/BitmapDepth.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <initializer_list>
 
 namespace vrin {
 
@@ -15,21 +14,6 @@ int32_t BitmapDepthForScreen(int32_t screenDepth) {
         }
     }
     return 32;
-}
-
-int32_t DisplayBitmapDepth() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        return NoDisplayBitmapDepth;
-    }
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
-        return NoDisplayBitmapDepth;
-    }
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return NoDisplayBitmapDepth;
-    }
-    return BitmapDepthForScreen(screen->depth());
 }
 
 } // namespace vrin

@@ -14,8 +14,4 @@ constexpr int32_t NoDisplayBitmapDepth = 24;
 // less means no display.
 int32_t BitmapDepthForScreen(int32_t screenDepth);
 
-// The depth for the primary screen now. No application object, no screen, and the "offscreen"
-// and "minimal" platforms (which draw on no display) give NoDisplayBitmapDepth.
-int32_t DisplayBitmapDepth();
-
 } // namespace vrin

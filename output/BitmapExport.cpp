@@ -1,32 +1,35 @@
-#include "BitmapExport.h"
+#include "output/BitmapExport.h"
 
-#include "BitmapDepth.h"
-#include "BitmapFile.h"
-#include "BitmapNames.h"
-#include "BmpWriter.h"
-#include "FlakeRenderer.h"
-#include "ImageSurface.h"
-#include "IntText.h"
+#include "flake/FlakeRenderer.h"
+#include "flake/IntText.h"
+#include "output/BitmapDepth.h"
+#include "output/BitmapFile.h"
+#include "output/BitmapNames.h"
+#include "output/BmpWriter.h"
 
 namespace vrin {
 
-std::string SaveFlakeBitmap(const FlakeSettings& settings, ArmProfile& profile) {
-    return SaveFlakeBitmapAtDepth(settings, profile, DisplayBitmapDepth());
+std::string SaveFlakeBitmap(ui::Toolkit& toolkit, const FlakeSettings& settings,
+                            ArmProfile& profile) {
+    return SaveFlakeBitmapAtDepth(toolkit, settings, profile,
+                                  BitmapDepthForScreen(toolkit.DisplayDepth()));
 }
 
-std::string SaveFlakeBitmapAtDepth(const FlakeSettings& settings, ArmProfile& profile,
-                                   int32_t bitsPerPixel) {
+std::string SaveFlakeBitmapAtDepth(ui::Toolkit& toolkit, const FlakeSettings& settings,
+                                   ArmProfile& profile, int32_t bitsPerPixel) {
     // Throws ListIndexError before anything is made where no size is chosen.
     const std::string item = settings.BitmapSize.ItemText(settings.BitmapSize.ItemIndex());
     const int32_t width = StrToInt(SplitPart(item, "*", "-"));
     const int32_t height = StrToInt(SplitPart(item, "*", "+"));
 
-    ImageSurface bitmap(width, height); // released on every path when it goes out of scope
-    DrawFlake(bitmap, bitmap.width(), bitmap.height(), KeepProfileMode, settings, profile);
+    // Released on every path when it goes out of scope.
+    const std::unique_ptr<ui::ImageCanvas> bitmap = toolkit.CreateImage(width, height);
+    DrawFlake(bitmap->DrawingSurface(), bitmap->Width(), bitmap->Height(), KeepProfileMode,
+              settings, profile);
 
     // The name is chosen after drawing; the file is then created exclusively (see WriteBitmapFile).
     const int32_t number = NextBitmapNumber();
-    return WriteBitmapFile(BmpBytes(bitmap.image(), bitsPerPixel), number);
+    return WriteBitmapFile(BmpBytes(bitmap->Pixels(), bitsPerPixel), number);
 }
 
 } // namespace vrin

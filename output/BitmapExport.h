@@ -5,18 +5,20 @@
 #include <cstdint>
 #include <string>
 
-#include "ArmProfile.h"
-#include "FlakeSettings.h"
+#include "flake/ArmProfile.h"
+#include "flake/FlakeSettings.h"
+#include "ui/Toolkit.h"
 
 namespace vrin {
 
 // Draws and writes the file at the display's depth; returns its name. Throws on failure
 // (ListIndexError where no size is chosen, OutOfResourcesError, FileCreateError,
 // StreamWriteError), leaving no partial file; an existing file is never overwritten.
-std::string SaveFlakeBitmap(const FlakeSettings& settings, ArmProfile& profile);
+std::string SaveFlakeBitmap(ui::Toolkit& toolkit, const FlakeSettings& settings,
+                            ArmProfile& profile);
 
 // The same at a given depth (1, 4, 8, 16, 24 or 32 bits per pixel).
-std::string SaveFlakeBitmapAtDepth(const FlakeSettings& settings, ArmProfile& profile,
-                                   int32_t bitsPerPixel);
+std::string SaveFlakeBitmapAtDepth(ui::Toolkit& toolkit, const FlakeSettings& settings,
+                                   ArmProfile& profile, int32_t bitsPerPixel);
 
 } // namespace vrin

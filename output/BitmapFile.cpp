@@ -1,7 +1,8 @@
-#include "BitmapFile.h"
+#include "output/BitmapFile.h"
 
-#include "BitmapNames.h"
-#include "FileWrite.h"
+#include "output/BitmapNames.h"
+#include "base/CarefulFile.h"
+#include "base/Errors.h"
 
 namespace vrin {
 

@@ -1,10 +1,10 @@
-#include "BitmapNames.h"
+#include "output/BitmapNames.h"
 
 #include <limits>
 #include <sys/stat.h>
 
-#include "Errors.h"
-#include "IntText.h"
+#include "base/Errors.h"
+#include "flake/IntText.h"
 
 namespace vrin {
 

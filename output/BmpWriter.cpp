@@ -1,12 +1,31 @@
-#include "BmpWriter.h"
+#include "output/BmpWriter.h"
 
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
 #include <vector>
 
-#include "Errors.h"
-#include "IntText.h"
+#include "base/Errors.h"
+#include "flake/IntText.h"
+
+namespace {
+
+// Pixels are 0x00RRGGBB (0xFF in the top byte where the writer marks a colour as seen).
+using Rgb = uint32_t;
+constexpr int redOf(Rgb c) {
+    return static_cast<int>(c >> 16 & 0xFF);
+}
+constexpr int greenOf(Rgb c) {
+    return static_cast<int>(c >> 8 & 0xFF);
+}
+constexpr int blueOf(Rgb c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr Rgb opaqueRgb(int r, int g, int b) {
+    return 0xFF000000u | static_cast<Rgb>(r) << 16 | static_cast<Rgb>(g) << 8 | static_cast<Rgb>(b);
+}
+
+} // namespace
 
 namespace vrin {
 
@@ -42,15 +61,15 @@ class Palette {
     // frequent colour, then each time the colour with the largest count x squared distance to
     // the nearest colour chosen so far, so that a rare colour unlike the rest (text on the
     // flake) keeps an entry; every other colour is stored as the nearest entry.
-    Palette(const QImage& image, int32_t bitsPerPixel) {
+    Palette(const raster::ConstPixelView& image, int32_t bitsPerPixel) {
         const size_t capacity = size_t{1} << bitsPerPixel;
-        std::unordered_map<QRgb, size_t> slot;
-        std::vector<QRgb> order;
+        std::unordered_map<Rgb, size_t> slot;
+        std::vector<Rgb> order;
         std::vector<uint64_t> counts;
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb c = line[x] | 0xFF000000u;
+        for (int y = 0; y < image.height; ++y) {
+            const auto* line = image.Row(y);
+            for (int x = 0; x < image.width; ++x) {
+                const Rgb c = line[x] | 0xFF000000u;
                 const auto [found, added] = slot.emplace(c, order.size());
                 if (added) {
                     order.push_back(c);
@@ -63,7 +82,7 @@ class Palette {
             order = chooseSpread(order, counts, capacity);
         }
         if (order.empty()) { // an empty image still gets one entry
-            order.push_back(qRgb(0, 0, 0));
+            order.push_back(opaqueRgb(0, 0, 0));
         }
         colors_ = order;
         for (size_t i = 0; i < colors_.size(); ++i) {
@@ -71,16 +90,16 @@ class Palette {
         }
     }
 
-    const std::vector<QRgb>& colors() const { return colors_; }
+    const std::vector<Rgb>& colors() const { return colors_; }
 
-    static int distance2(QRgb a, QRgb b) {
-        const int dr = qRed(a) - qRed(b);
-        const int dg = qGreen(a) - qGreen(b);
-        const int db = qBlue(a) - qBlue(b);
+    static int distance2(Rgb a, Rgb b) {
+        const int dr = redOf(a) - redOf(b);
+        const int dg = greenOf(a) - greenOf(b);
+        const int db = blueOf(a) - blueOf(b);
         return dr * dr + dg * dg + db * db;
     }
 
-    uint32_t indexOf(QRgb c) {
+    uint32_t indexOf(Rgb c) {
         const auto found = index_.find(c);
         if (found != index_.end()) {
             return found->second;
@@ -99,11 +118,11 @@ class Palette {
     }
 
   private:
-    static std::vector<QRgb> chooseSpread(const std::vector<QRgb>& colors,
+    static std::vector<Rgb> chooseSpread(const std::vector<Rgb>& colors,
                                           const std::vector<uint64_t>& counts, size_t capacity) {
         // nearest[i]: squared distance from colour i to the nearest chosen one (0 once chosen).
         std::vector<uint64_t> nearest(colors.size(), std::numeric_limits<uint32_t>::max());
-        std::vector<QRgb> chosen;
+        std::vector<Rgb> chosen;
         while (chosen.size() < capacity) {
             size_t best = 0;
             uint64_t bestScore = 0;
@@ -125,8 +144,8 @@ class Palette {
         return chosen;
     }
 
-    std::vector<QRgb> colors_;
-    std::unordered_map<QRgb, uint32_t> index_; // remembers the nearest entry once found
+    std::vector<Rgb> colors_;
+    std::unordered_map<Rgb, uint32_t> index_; // remembers the nearest entry once found
 };
 
 } // namespace
@@ -151,18 +170,12 @@ uint64_t BmpRowSize(int32_t width, int32_t bitsPerPixel) {
     return (bits + 31) / 32 * 4;
 }
 
-std::string BmpBytes(const QImage& source, int32_t bitsPerPixel) {
+std::string BmpBytes(const raster::ConstPixelView& image, int32_t bitsPerPixel) {
     if (!IsBmpDepth(bitsPerPixel)) {
         throw VrinError("Invalid bitmap depth (" + IntToStr(bitsPerPixel) + " bits per pixel)");
     }
-    const QImage image = source.format() == QImage::Format_RGB32
-                             ? source
-                             : source.convertToFormat(QImage::Format_RGB32);
-    if (image.isNull() && !source.isNull()) {
-        throw OutOfResourcesError();
-    }
-    const int32_t width = image.width();
-    const int32_t height = image.height();
+    const int32_t width = image.width;
+    const int32_t height = image.height;
 
     Palette palette;
     if (bitsPerPixel <= 8) {
@@ -197,38 +210,38 @@ std::string BmpBytes(const QImage& source, int32_t bitsPerPixel) {
     sink.u32(0); // vertical resolution
     sink.u32(static_cast<uint32_t>(palette.colors().size()));
     sink.u32(0); // important colours: all
-    for (const QRgb c : palette.colors()) {
-        sink.u8(static_cast<uint32_t>(qBlue(c)));
-        sink.u8(static_cast<uint32_t>(qGreen(c)));
-        sink.u8(static_cast<uint32_t>(qRed(c)));
+    for (const Rgb c : palette.colors()) {
+        sink.u8(static_cast<uint32_t>(blueOf(c)));
+        sink.u8(static_cast<uint32_t>(greenOf(c)));
+        sink.u8(static_cast<uint32_t>(redOf(c)));
         sink.u8(0);
     }
 
     out.resize(static_cast<size_t>(fileSize), '\0'); // the rows, padding zero
     auto* pixels = reinterpret_cast<unsigned char*>(&out[static_cast<size_t>(offset)]);
     for (int32_t y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(height - 1 - y));
+        const auto* line = image.Row(height - 1 - y);
         unsigned char* row = pixels + static_cast<size_t>(rowSize) * static_cast<size_t>(y);
         switch (bitsPerPixel) {
         case 32:
             for (int32_t x = 0; x < width; ++x) {
-                row[4 * x] = static_cast<unsigned char>(qBlue(line[x]));
-                row[4 * x + 1] = static_cast<unsigned char>(qGreen(line[x]));
-                row[4 * x + 2] = static_cast<unsigned char>(qRed(line[x]));
+                row[4 * x] = static_cast<unsigned char>(blueOf(line[x]));
+                row[4 * x + 1] = static_cast<unsigned char>(greenOf(line[x]));
+                row[4 * x + 2] = static_cast<unsigned char>(redOf(line[x]));
             }
             break;
         case 24:
             for (int32_t x = 0; x < width; ++x) {
-                row[3 * x] = static_cast<unsigned char>(qBlue(line[x]));
-                row[3 * x + 1] = static_cast<unsigned char>(qGreen(line[x]));
-                row[3 * x + 2] = static_cast<unsigned char>(qRed(line[x]));
+                row[3 * x] = static_cast<unsigned char>(blueOf(line[x]));
+                row[3 * x + 1] = static_cast<unsigned char>(greenOf(line[x]));
+                row[3 * x + 2] = static_cast<unsigned char>(redOf(line[x]));
             }
             break;
         case 16:
             for (int32_t x = 0; x < width; ++x) {
-                const QRgb c = line[x];
-                const auto v = static_cast<uint32_t>((qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 |
-                                                     qBlue(c) >> 3);
+                const Rgb c = line[x];
+                const auto v = static_cast<uint32_t>((redOf(c) >> 3) << 10 | (greenOf(c) >> 3) << 5 |
+                                                     blueOf(c) >> 3);
                 row[2 * x] = static_cast<unsigned char>(v & 0xFF);
                 row[2 * x + 1] = static_cast<unsigned char>(v >> 8);
             }

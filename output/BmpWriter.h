@@ -3,10 +3,10 @@
 // table at 8 bits per pixel or fewer, and the pixel rows, each padded to a multiple of 4 bytes.
 #pragma once
 
-#include <QImage>
-
 #include <cstdint>
 #include <string>
+
+#include "raster/PixelBuffer.h"
 
 namespace vrin {
 
@@ -21,6 +21,6 @@ uint64_t BmpRowSize(int32_t width, int32_t bitsPerPixel);
 // else colours chosen from the image for their frequency and their distance from one another,
 // each other pixel stored as the nearest of them. Throws
 // VrinError for another depth and OutOfResourcesError for an image too large for the format.
-std::string BmpBytes(const QImage& image, int32_t bitsPerPixel);
+std::string BmpBytes(const raster::ConstPixelView& image, int32_t bitsPerPixel);
 
 } // namespace vrin

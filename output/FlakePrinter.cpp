@@ -1,7 +1,6 @@
-#include "FlakePrinter.h"
+#include "output/FlakePrinter.h"
 
-#include "FlakeRenderer.h"
-#include "Printer.h"
+#include "flake/FlakeRenderer.h"
 
 namespace vrin {
 
@@ -10,21 +9,20 @@ namespace {
 // A job whose page drawing fails is abandoned, so that the next Print finds no job open.
 class AbortUnlessEnded {
   public:
-    explicit AbortUnlessEnded(PrinterObject& printer) : printer_(printer) {}
+    explicit AbortUnlessEnded(ui::PrintDevice& printer) : printer_(printer) {}
     ~AbortUnlessEnded() { printer_.Abort(); }
     AbortUnlessEnded(const AbortUnlessEnded&) = delete;
     AbortUnlessEnded& operator=(const AbortUnlessEnded&) = delete;
 
   private:
-    PrinterObject& printer_;
+    ui::PrintDevice& printer_;
 };
 
 } // namespace
 
-void PrintFlake(const FlakeSettings& settings, ArmProfile& profile) {
-    PrinterObject& printer = Printer();
-    printer.SetOrientation(QPageLayout::Landscape);
-    printer.SetTitle(QStringLiteral("Vrin000"));
+void PrintFlake(ui::PrintDevice& printer, const FlakeSettings& settings, ArmProfile& profile) {
+    printer.SetOrientation(ui::Orientation::Landscape);
+    printer.SetTitle("Vrin000");
     printer.BeginDoc();
     const AbortUnlessEnded guard(printer);
     const int32_t height = printer.PageHeight();

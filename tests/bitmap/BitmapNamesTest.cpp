@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "BitmapFile.h"
-#include "BitmapNames.h"
+#include "output/BitmapFile.h"
+#include "output/BitmapNames.h"
 #include "BitmapTestSupport.h"
 
 namespace vrin {

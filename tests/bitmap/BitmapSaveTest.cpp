@@ -12,13 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "BitmapDepth.h"
-#include "BitmapExport.h"
+#include "output/BitmapDepth.h"
+#include "output/BitmapExport.h"
 #include "BitmapTestSupport.h"
-#include "Errors.h"
-#include "FlakeRenderer.h"
-#include "ImageSurface.h"
-#include "Random.h"
+#include "base/Errors.h"
+#include "flake/FlakeRenderer.h"
+#include "qt/ImageSurface.h"
+#include "flake/Random.h"
 
 namespace vrin {
 namespace {

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "BitmapTestSupport.h"
-#include "BmpWriter.h"
-#include "Errors.h"
+#include "output/BmpWriter.h"
+#include "base/Errors.h"
 
 namespace vrin {
 namespace {

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "BitmapTestSupport.h"
-#include "FlakeRenderer.h"
-#include "ImageSurface.h"
-#include "Unit1.h"
+#include "flake/FlakeRenderer.h"
+#include "qt/ImageSurface.h"
+#include "app/TForm1.h"
 #include "WindowTestSupport.h"
 
 namespace vrin {

@@ -1,7 +1,7 @@
 // Runs the window tests inside the program's own application object.
 #include <gtest/gtest.h>
 
-#include "ErrorDisplay.h"
+#include "ui/ErrorDisplay.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

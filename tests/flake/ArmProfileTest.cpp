@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "ArmProfile.h"
-#include "Random.h"
+#include "flake/ArmProfile.h"
+#include "flake/Random.h"
 #include "ScriptedRandom.h"
 
 namespace vrin {

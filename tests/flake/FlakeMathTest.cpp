@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "FlakeMath.h"
+#include "flake/FlakeMath.h"
 
 namespace vrin {
 namespace {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "Errors.h"
-#include "IntText.h"
+#include "base/Errors.h"
+#include "flake/IntText.h"
 
 namespace vrin {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Surface.h"
+#include "flake/Surface.h"
 
 namespace vrin::test {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "FlakeRenderer.h"
-#include "Random.h"
+#include "flake/FlakeRenderer.h"
+#include "flake/Random.h"
 #include "RecordingSurface.h"
 #include "ScriptedRandom.h"
 

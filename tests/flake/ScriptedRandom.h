@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "Random.h"
+#include "flake/Random.h"
 
 namespace vrin::test {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Errors.h"
-#include "FlakeSettings.h"
+#include "base/Errors.h"
+#include "flake/FlakeSettings.h"
 
 namespace vrin {
 namespace {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "ConfirmDialog.h"
+#include "qt/ConfirmDialog.h"
 
 namespace vrin::test {
 namespace {

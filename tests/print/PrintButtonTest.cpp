@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "PrintServer.h"
-#include "Unit1.h"
+#include "app/TForm1.h"
 #include "WindowTestSupport.h"
 
 namespace vrin::test {

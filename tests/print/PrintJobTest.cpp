@@ -9,11 +9,11 @@
 #include <functional>
 #include <vector>
 
-#include "FlakePrinter.h"
-#include "FlakeRenderer.h"
+#include "output/FlakePrinter.h"
+#include "flake/FlakeRenderer.h"
 #include "PdfPage.h"
 #include "PrintTestSupport.h"
-#include "Printer.h"
+#include "qt/QtPrinter.h"
 
 namespace vrin::test {
 namespace {

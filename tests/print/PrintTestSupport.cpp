@@ -1,7 +1,7 @@
 #include "PrintTestSupport.h"
 
-#include "FlakePrinter.h"
-#include "Printer.h"
+#include "output/FlakePrinter.h"
+#include "qt/QtPrinter.h"
 
 namespace vrin::test {
 

@@ -11,12 +11,12 @@
 #include <memory>
 #include <optional>
 
-#include "ArmProfile.h"
-#include "Errors.h"
-#include "FlakeSettings.h"
+#include "flake/ArmProfile.h"
+#include "base/Errors.h"
+#include "flake/FlakeSettings.h"
 #include "PrintServer.h"
-#include "Random.h"
-#include "Surface.h"
+#include "flake/Random.h"
+#include "flake/Surface.h"
 
 namespace vrin::test {
 

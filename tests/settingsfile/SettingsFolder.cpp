@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 namespace fs = std::filesystem;
 

@@ -8,8 +8,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "Errors.h"
-#include "SettingsFile.h"
+#include "base/Errors.h"
+#include "app/SettingsFile.h"
 #include "SettingsFolder.h"
 
 namespace vrin::test {

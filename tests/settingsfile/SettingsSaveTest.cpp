@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Errors.h"
-#include "SettingsFile.h"
+#include "base/Errors.h"
+#include "app/SettingsFile.h"
 #include "SettingsFolder.h"
 
 namespace vrin::test {

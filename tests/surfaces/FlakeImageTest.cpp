@@ -8,10 +8,10 @@
 #include <cmath>
 #include <set>
 
-#include "FlakeRenderer.h"
-#include "ImageSurface.h"
-#include "PainterSurface.h"
-#include "Random.h"
+#include "flake/FlakeRenderer.h"
+#include "qt/ImageSurface.h"
+#include "qt/PainterSurface.h"
+#include "flake/Random.h"
 
 namespace vrin {
 namespace {

@@ -12,9 +12,9 @@
 #include <set>
 #include <string>
 
-#include "Errors.h"
-#include "ImageSurface.h"
-#include "PainterSurface.h"
+#include "base/Errors.h"
+#include "qt/ImageSurface.h"
+#include "qt/PainterSurface.h"
 
 namespace vrin {
 namespace {

@@ -8,12 +8,12 @@
 
 #include <chrono>
 
-#include "BevelPanel.h"
-#include "FlakeRenderer.h"
-#include "PainterSurface.h"
-#include "RadioGroup.h"
-#include "SpinEntry.h"
-#include "Unit1.h"
+#include "qt/BevelPanel.h"
+#include "flake/FlakeRenderer.h"
+#include "qt/PainterSurface.h"
+#include "qt/RadioGroup.h"
+#include "qt/SpinEntry.h"
+#include "app/TForm1.h"
 #include "WindowTestSupport.h"
 
 using vrintest::WorkFolder;

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "SpinEntry.h"
-#include "Unit1.h"
+#include "qt/SpinEntry.h"
+#include "app/TForm1.h"
 #include "WindowTestSupport.h"
 
 using vrintest::WorkFolder;

@@ -6,8 +6,8 @@
 
 #include <stdexcept>
 
-#include "ErrorDisplay.h"
-#include "Errors.h"
+#include "ui/ErrorDisplay.h"
+#include "base/Errors.h"
 #include "WindowTestSupport.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <QTest>
 #include <QWindow>
 
-#include "ErrorDisplay.h"
-#include "SpinEntry.h"
-#include "Unit1.h"
+#include "ui/ErrorDisplay.h"
+#include "qt/SpinEntry.h"
+#include "app/TForm1.h"
 #include "WindowTestSupport.h"
 
 using vrintest::ModalWatcher;

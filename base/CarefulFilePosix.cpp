@@ -1,0 +1,224 @@
+// The careful file layer on POSIX systems.
+#include "base/CarefulFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "base/Errors.h"
+
+namespace vrin {
+
+namespace {
+
+std::string errnoText(int error) {
+    return std::strerror(error);
+}
+
+// Closes a descriptor on every path.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    // Closes now and reports the close's own error (0 where it worked).
+    int close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+    }
+
+  private:
+    int fd_;
+};
+
+// Writes all of `bytes` and flushes them to the disk; 0 or the error that stopped it. Some file
+// systems report a full disk only at the flush or the close.
+int writeAllAndSync(Descriptor& file, const std::string& bytes) {
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(file.get(), data, left);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return written < 0 ? errno : ENOSPC;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    if (::fsync(file.get()) != 0 && errno != EINVAL && errno != EROFS) {
+        return errno;
+    }
+    return file.close();
+}
+
+// The file a save really replaces: the end of a chain of symbolic links (also a dangling one,
+// whose target is then created), or the name itself.
+std::string linkTarget(const std::string& fileName) {
+    std::string path = fileName;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return path;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), &target[0], target.size());
+        if (length < 0) {
+            return path;
+        }
+        target.resize(static_cast<size_t>(length));
+        if (target.empty() || target[0] != '/') {
+            const size_t slash = path.rfind('/');
+            if (slash != std::string::npos) {
+                target = path.substr(0, slash + 1) + target;
+            }
+        }
+        path = target;
+    }
+    throw FileCreateError(fileName, errnoText(ELOOP));
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+bool RegularFileExists(const std::string& fileName) {
+    struct stat info {};
+    return ::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string ReadWholeFile(const std::string& fileName, int64_t limitBytes) {
+    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
+    Descriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) {
+        throw FileOpenError(fileName, errnoText(errno));
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) {
+        throw FileOpenError(fileName, errnoText(errno));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        throw FileOpenError(fileName, errnoText(EISDIR));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw FileOpenError(fileName, "Not a regular file");
+    }
+    if (info.st_size > limitBytes) {
+        throw FileTooLargeError(fileName, limitBytes);
+    }
+    if (const int flags = ::fcntl(file.get(), F_GETFL); flags >= 0) {
+        ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+    }
+
+    // One byte more than the limit, so that a file that grew meanwhile is noticed.
+    std::string bytes(static_cast<size_t>(limitBytes) + 1, '\0');
+    size_t total = 0;
+    while (total < bytes.size()) {
+        const ssize_t got = ::read(file.get(), &bytes[total], bytes.size() - total);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw FileOpenError(fileName, errnoText(errno));
+        }
+        if (got == 0) {
+            break;
+        }
+        total += static_cast<size_t>(got);
+    }
+    if (total > static_cast<size_t>(limitBytes)) {
+        throw FileTooLargeError(fileName, limitBytes);
+    }
+    bytes.resize(total);
+    return bytes;
+}
+
+void WriteNewFile(const std::string& fileName, const std::string& bytes) {
+    Descriptor file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (file.get() < 0) {
+        if (errno == EEXIST) {
+            throw FileExistsError();
+        }
+        throw FileCreateError(fileName, errnoText(errno));
+    }
+    if (const int error = writeAllAndSync(file, bytes); error != 0) {
+        ::unlink(fileName.c_str());
+        throw StreamWriteError(errnoText(error));
+    }
+}
+
+void ReplaceFile(const std::string& fileName, const std::string& bytes) {
+    const std::string target = linkTarget(fileName);
+    // Only a regular file (or none) is replaced: the rename would otherwise put a plain file in
+    // place of a folder or a device node.
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) {
+        throw FileCreateError(fileName, errnoText(errno));
+    }
+    if (exists && S_ISDIR(old.st_mode)) {
+        throw FileCreateError(fileName, errnoText(EISDIR));
+    }
+    if (exists && !S_ISREG(old.st_mode)) {
+        throw FileCreateError(fileName, "Not a regular file");
+    }
+    // A file the user may not write is not replaced behind his back either.
+    if (exists && ::access(target.c_str(), W_OK) != 0) {
+        throw FileCreateError(fileName, errnoText(errno));
+    }
+
+    std::random_device entropy;
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = folderOf(target) + "." + target.substr(target.rfind('/') + 1) + "." +
+                    std::to_string(entropy() % 1000000) + ".new";
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            throw FileCreateError(fileName, errnoText(errno));
+        }
+    }
+    if (fd < 0) {
+        throw FileCreateError(fileName, errnoText(EEXIST));
+    }
+    Descriptor file(fd);
+    // Removes the temporary file on every failure below.
+    struct RemoveUnlessRenamed {
+        const std::string& path;
+        bool renamed = false;
+        ~RemoveUnlessRenamed() {
+            if (!renamed) {
+                ::unlink(path.c_str());
+            }
+        }
+    } cleanup{temporary};
+
+    if (exists && ::fchmod(file.get(), old.st_mode & 07777) != 0) {
+        throw FileCreateError(fileName, errnoText(errno));
+    }
+    if (const int error = writeAllAndSync(file, bytes); error != 0) {
+        throw StreamWriteError(errnoText(error));
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        throw FileCreateError(fileName, errnoText(errno));
+    }
+    cleanup.renamed = true;
+}
+
+} // namespace vrin

@@ -1,0 +1,90 @@
+// The failures of the program, each with the message the user sees in the error box.
+// Every failure is an exception derived from VrinError; the messages are made in Errors.cpp.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace vrin {
+
+class VrinError : public std::runtime_error {
+  public:
+    explicit VrinError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A text that the integer text rule does not accept.
+class ConversionError : public VrinError {
+  public:
+    explicit ConversionError(const std::string& text);
+    const std::string& text() const { return text_; }
+
+  private:
+    std::string text_;
+};
+
+// An item of a list read at an index outside it.
+class ListIndexError : public VrinError {
+  public:
+    explicit ListIndexError(int32_t index);
+    int32_t index() const { return index_; }
+
+  private:
+    int32_t index_;
+};
+
+// A file that could not be opened for reading. `reason` is the system's word for it.
+class FileOpenError : public VrinError {
+  public:
+    FileOpenError(const std::string& fileName, const std::string& reason);
+};
+
+// A file that could not be created or emptied for writing.
+class FileCreateError : public VrinError {
+  public:
+    FileCreateError(const std::string& fileName, const std::string& reason);
+};
+
+// Fewer bytes reached the file than were written to it, for example on a full disk.
+class StreamWriteError : public VrinError {
+  public:
+    explicit StreamWriteError(const std::string& reason = std::string());
+};
+
+// A file that is larger than the program is willing to read.
+class FileTooLargeError : public VrinError {
+  public:
+    FileTooLargeError(const std::string& fileName, int64_t limitBytes);
+};
+
+// The system could not provide an image or another resource.
+class OutOfResourcesError : public VrinError {
+  public:
+    explicit OutOfResourcesError(const std::string& reason = std::string());
+};
+
+class PrinterError : public VrinError {
+  public:
+    enum class Kind {
+        NoDefaultPrinter,   // none installed, or the named default is not among them
+        NotSupported,       // the printer supplies no device settings
+        PrintingInProgress, // a job is still open
+        InvalidPrinter,     // the printer's device could not be opened
+        JobRefused,         // the printing system did not accept the job
+    };
+    explicit PrinterError(Kind kind, const std::string& detail = std::string());
+    Kind kind() const { return kind_; }
+
+  private:
+    Kind kind_;
+};
+
+// Not a failure the user sees: WriteNewFile's signal that the name is taken, so that the caller
+// can move on to another name.
+class FileExistsError : public std::exception {
+  public:
+    const char* what() const noexcept override { return "file exists"; }
+};
+
+} // namespace vrin

@@ -1,0 +1,31 @@
+// A drawing surface over an in-memory image of a fixed size: the Save Bitmap image on Qt.
+#pragma once
+
+#include <QImage>
+
+#include "qt/PainterSurface.h"
+#include "ui/ImageCanvas.h"
+
+namespace vrin {
+
+class ImageSurface : public PainterSurface, public ui::ImageCanvas {
+  public:
+    // A white image of width x height pixels; throws OutOfResourcesError where it cannot be made.
+    ImageSurface(int32_t width, int32_t height, const QFont& font = QFont());
+
+    int32_t width() const { return image_.width(); }
+    int32_t height() const { return image_.height(); }
+    // The image with everything drawn so far.
+    const QImage& image();
+
+    // ui::ImageCanvas
+    Surface& DrawingSurface() override { return *this; }
+    int32_t Width() const override { return width(); }
+    int32_t Height() const override { return height(); }
+    raster::ConstPixelView Pixels() override;
+
+  private:
+    QImage image_;
+};
+
+} // namespace vrin

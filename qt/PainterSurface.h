@@ -1,0 +1,98 @@
+// A drawing surface over any Qt paint device (an image, a widget's backing image, a printer page),
+// drawing the way a classic desktop canvas draws: no antialiasing, a solid pen by plain copy,
+// one-pixel lines for widths 0 and 1, round ends and joins for wider lines, rectangles without
+// their right and bottom edges, black text on character cells filled with the brush colour.
+//
+// On an image of 32 bits per pixel the lines and rectangles are written straight into its pixels
+// by the exact rules below, which is both faster and independent of the paint engine's stroker;
+// on every other device (a printer page) they go through QPainter. Text always goes through
+// QPainter.
+//
+// Pixel rules of the image path:
+// - Width 0 or 1: one pixel per step along the longer axis, both end points included; on the
+//   shorter axis the pixel nearest the exact line (halves towards larger coordinates).
+// - Width w >= 2: every pixel whose centre lies closer than w / 2 to the segment, so the ends are
+//   round and consecutive segments join roundly. Pixel centres are at the integer points for odd
+//   widths and half a pixel up and left of them for even widths, so that a line of width w is
+//   exactly w pixels thick along an axis. Only a centre within 2^-16 pixel of the boundary can
+//   fall either way (the long middle part of a line is stepped in fixed point).
+// - Rectangle (x1, y1, x2, y2): the pixels x1..x2-1 by y1..y2-1, an outline of the pen's width
+//   (at least one pixel) inside that area in the pen colour and the rest in the brush colour.
+//
+// The pen, brush and font state belongs to the surface and survives a change of device, so a
+// surface that serves several draws starts each one in the state the last one left.
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <QPoint>
+
+#include <map>
+#include <memory>
+
+#include "flake/Surface.h"
+
+class QImage;
+class QPaintDevice;
+
+namespace vrin {
+
+class PainterSurface : public Surface {
+  public:
+    // `font` supplies the face of the text; its size is replaced by SetFontHeight.
+    explicit PainterSurface(const QFont& font = QFont());
+    ~PainterSurface() override;
+    PainterSurface(const PainterSurface&) = delete;
+    PainterSurface& operator=(const PainterSurface&) = delete;
+
+    // The device the next operations paint on; ends painting on the previous one. May be null,
+    // in which case drawing operations change only the state (pen, brush, font, position).
+    void setDevice(QPaintDevice* device);
+    QPaintDevice* device() const { return device_; }
+    // Starts painting on the current device now instead of at the first drawing operation;
+    // false when the device cannot be painted on (a printer page whose file cannot be opened).
+    bool begin();
+    // Ends painting on the current device, so that everything drawn so far is on it; false when
+    // the device reports that ending failed.
+    bool finish();
+
+    ColorRef PenColor() const override { return penColor_; }
+    void SetPenColor(ColorRef color) override;
+    void SetPenWidth(int32_t width) override;
+    void SetBrushColor(ColorRef color) override { brushColor_ = color & 0xFFFFFF; }
+    void SetFontHeight(int32_t height) override { fontHeight_ = height; }
+    void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+    void MoveTo(int32_t x, int32_t y) override { position_ = QPoint(x, y); }
+    void LineTo(int32_t x, int32_t y) override;
+    void TextOut(int32_t x, int32_t y, const std::string& text) override;
+
+    int32_t penWidth() const { return penWidth_; }
+    ColorRef brushColor() const { return brushColor_; }
+    int32_t fontHeight() const { return fontHeight_; }
+    const QFont& font() const { return font_; }
+    // The face at the pixel size whose character cell (ascent plus descent) is `height` pixels,
+    // or the largest one below it where the face has no size with exactly that cell.
+    QFont fontForCellHeight(int32_t height);
+
+  private:
+    QPainter& painter();
+    void applyPen();
+    // The current device as an image whose pixels can be written directly, or null.
+    QImage* directImage();
+
+    QPaintDevice* device_ = nullptr;
+    std::unique_ptr<QPainter> painter_;
+    ColorRef penColor_ = 0x000000;
+    ColorRef brushColor_ = 0xFFFFFF;
+    int32_t penWidth_ = 1;
+    int32_t fontHeight_ = 0;
+    QFont font_;
+    QPoint position_;
+    bool penDirty_ = true;
+    std::map<int32_t, QFont> fontsByHeight_;
+};
+
+// A Qt colour from a 0x00BBGGRR colour.
+QColor toQColor(ColorRef color);
+
+} // namespace vrin

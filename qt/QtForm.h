@@ -1,0 +1,80 @@
+// The program's window on Qt Widgets: the controls, the Tab order, the kept drawing that is
+// painted again on every expose, the placement at the centre of the desktop, and the frame fix
+// that makes the asked-for outer size include the window manager's frame once it is known.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+#include "qt/PainterSurface.h"
+#include "ui/Form.h"
+
+class QLabel;
+class QTimer;
+
+namespace vrin {
+
+class QtForm : public QWidget, public ui::Form {
+  public:
+    explicit QtForm(ui::FormEvents& events);
+    ~QtForm() override;
+
+    // ui::Form
+    void SetCaption(const std::string& caption) override;
+    ui::Panel& AddPanel(ui::Panel* parent, const ui::Rect& bounds, ui::Bevel outer,
+                        ui::Bevel inner, const std::string& caption) override;
+    ui::Button& AddButton(ui::Panel& parent, const ui::Rect& bounds, const std::string& caption,
+                          std::function<void()> command) override;
+    ui::SpinEntry& AddSpinEntry(ui::Panel& parent, const ui::Rect& bounds,
+                                SpinSetting& setting) override;
+    ui::RadioGroup& AddRadioGroup(ui::Panel& parent, const ui::Rect& bounds,
+                                  ChoiceSetting& setting, int32_t itemHeight) override;
+    void SetTabOrder(const std::vector<ui::Control*>& stops) override;
+    void FocusControl(ui::Control& control) override;
+    int32_t ClientWidth() const override { return width(); }
+    int32_t ClientHeight() const override { return height(); }
+    ui::Size OuterSize() const override;
+    void SetOuterSize(const ui::Size& size) override;
+    bool Visible() const override { return isVisible(); }
+    void Show() override { show(); }
+    void Close() override { close(); }
+    Surface& DrawingSurface() override { return surface_; }
+    void BeginDrawing(int32_t width, int32_t height) override;
+    void EndDrawing() override;
+    void ShowNotice(const std::string& text) override;
+
+    // What the last drawing made while the window was shown left (null before).
+    const QImage& KeptDrawing() const { return kept_; }
+    PainterSurface& WindowSurface() { return surface_; }
+    // The notice line, for tests; null until the first notice.
+    QLabel* Notice() const { return notice_; }
+
+    void setVisible(bool visible) override;
+
+  protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    QWidget* parentWidget(ui::Panel* panel);
+    void placeOnDesktop();
+    QSize frameExtra() const;
+
+    ui::FormEvents& events_;
+    PainterSurface surface_;
+    QImage drawing_;
+    QImage kept_;
+    QSize requestedOuter_;
+    bool placed_ = false;
+    bool frameFixPending_ = false;
+    QLabel* notice_ = nullptr;
+    QTimer* noticeTimer_ = nullptr;
+};
+
+} // namespace vrin

@@ -1,0 +1,218 @@
+#include "qt/QtPrinter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+#include "base/Errors.h"
+#include "qt/PrintSpooler.h"
+
+namespace vrin {
+
+namespace {
+
+using Kind = PrinterError::Kind;
+
+std::string quoted(const QString& text) {
+    return "\"" + text.toStdString() + "\"";
+}
+
+// A PDF whose writing stopped early (a full disk) lacks the end-of-file marker.
+bool pageComplete(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const qint64 size = file.size();
+    const qint64 tail = std::min<qint64>(size, 64);
+    if (tail < 6 || !file.seek(size - tail)) {
+        return false;
+    }
+    return file.read(tail).contains("%%EOF");
+}
+
+std::unique_ptr<PrinterObject>& instance() {
+    static std::unique_ptr<PrinterObject> printer;
+    return printer;
+}
+
+// The printer object goes with the application object, while fonts and the paint system exist.
+void destroyPrinter() {
+    instance().reset();
+}
+
+} // namespace
+
+// One open job: its page file in a private temporary folder, removed when the job closes.
+struct PrinterObject::Job {
+    QTemporaryDir folder{QDir::temp().filePath(QStringLiteral("vrin-print-XXXXXX"))};
+    QString path;
+    std::unique_ptr<QPdfWriter> page;
+};
+
+QPageLayout LandscapeLayout(const QPageLayout& portrait) {
+    if (portrait.orientation() == QPageLayout::Landscape) {
+        return portrait;
+    }
+    // Turning the sheet anticlockwise brings its bottom edge to the left, its left edge to the
+    // top, its top edge to the right and its right edge to the bottom.
+    const auto turn = [](const QMarginsF& m) {
+        return QMarginsF(m.bottom(), m.left(), m.top(), m.right());
+    };
+    return QPageLayout(portrait.pageSize(), QPageLayout::Landscape, turn(portrait.margins()),
+                       portrait.units(), turn(portrait.minimumMargins()));
+}
+
+PrinterObject::PrinterObject() = default;
+
+PrinterObject::~PrinterObject() {
+    Abort();
+}
+
+const PrinterObject::Choice& PrinterObject::choosePrinter() {
+    if (choice_) {
+        return *choice_;
+    }
+    const QList<QPrinterInfo> installed = QPrinterInfo::availablePrinters();
+    if (installed.isEmpty()) {
+        const std::string problem = PrintServerProblem();
+        throw PrinterError(Kind::NoDefaultPrinter,
+                           problem.empty() ? std::string("No printer is installed") : problem);
+    }
+    const QPrinterInfo chosen = QPrinterInfo::defaultPrinter();
+    if (chosen.isNull()) {
+        throw PrinterError(Kind::NoDefaultPrinter);
+    }
+    const QString name = chosen.printerName();
+    const bool isInstalled =
+        std::any_of(installed.begin(), installed.end(),
+                    [&](const QPrinterInfo& info) { return info.printerName() == name; });
+    if (!isInstalled) {
+        throw PrinterError(Kind::NoDefaultPrinter,
+                           "The default printer " + quoted(name) + " is not installed");
+    }
+    if (!chosen.defaultPageSize().isValid()) {
+        throw PrinterError(Kind::NotSupported,
+                           "The printer " + quoted(name) + " supplies no page settings");
+    }
+    // The printer's own defaults: paper and printable area, as Qt reads them from the queue.
+    const QPrinter device(chosen, QPrinter::HighResolution);
+    if (!device.isValid()) {
+        throw PrinterError(Kind::NotSupported,
+                           "The printer " + quoted(name) + " supplies no device settings");
+    }
+    QPageLayout defaults = device.pageLayout();
+    defaults.setOrientation(QPageLayout::Portrait);
+    int resolution = QueueDefaultResolution(name.toStdString());
+    if (resolution <= 0) {
+        resolution = device.resolution();
+    }
+    choice_ = Choice{name, defaults, resolution};
+    return *choice_;
+}
+
+void PrinterObject::SetOrientation(QPageLayout::Orientation orientation) {
+    if (job_) {
+        throw PrinterError(Kind::PrintingInProgress);
+    }
+    choosePrinter();
+    orientation_ = orientation;
+}
+
+void PrinterObject::SetOrientation(ui::Orientation orientation) {
+    SetOrientation(orientation == ui::Orientation::Landscape ? QPageLayout::Landscape
+                                                             : QPageLayout::Portrait);
+}
+
+QString PrinterObject::PrinterName() const {
+    return choice_ ? choice_->name : QString();
+}
+
+int PrinterObject::Resolution() const {
+    return choice_ ? choice_->resolution : 0;
+}
+
+QPageLayout PrinterObject::JobLayout() const {
+    if (!choice_) {
+        return QPageLayout();
+    }
+    return orientation_ == QPageLayout::Landscape ? LandscapeLayout(choice_->defaults)
+                                                  : choice_->defaults;
+}
+
+void PrinterObject::BeginDoc() {
+    if (job_) {
+        throw PrinterError(Kind::PrintingInProgress);
+    }
+    const Choice& choice = choosePrinter();
+    auto job = std::make_unique<Job>();
+    if (!job->folder.isValid()) {
+        throw PrinterError(Kind::InvalidPrinter, "Cannot create a folder for the page in " +
+                                                     quoted(QDir::tempPath()) + ": " +
+                                                     job->folder.errorString().toStdString());
+    }
+    job->path = job->folder.filePath(QStringLiteral("page.pdf"));
+    job->page = std::make_unique<QPdfWriter>(job->path);
+    job->page->setResolution(choice.resolution);
+    if (!job->page->setPageLayout(JobLayout())) {
+        throw PrinterError(Kind::NotSupported,
+                           "The page settings of " + quoted(choice.name) + " cannot be used");
+    }
+    job->page->setTitle(title_);
+    job->page->setCreator(QStringLiteral("Vrin"));
+    canvas_.setDevice(job->page.get());
+    if (!canvas_.begin()) {
+        canvas_.setDevice(nullptr);
+        throw PrinterError(Kind::InvalidPrinter, "Cannot open the page " + quoted(job->path));
+    }
+    job_ = std::move(job);
+}
+
+int32_t PrinterObject::PageWidth() const {
+    return job_ ? job_->page->width() : 0;
+}
+
+int32_t PrinterObject::PageHeight() const {
+    return job_ ? job_->page->height() : 0;
+}
+
+void PrinterObject::EndDoc() {
+    if (!job_) {
+        return;
+    }
+    const std::unique_ptr<Job> job = std::move(job_);
+    const bool ended = canvas_.finish();
+    canvas_.setDevice(nullptr);
+    job->page.reset();
+    if (!ended || !pageComplete(job->path)) {
+        throw PrinterError(Kind::InvalidPrinter,
+                           "The page could not be written completely to " + quoted(job->path));
+    }
+    lastJobId_ = SubmitPdfJob(choice_->name.toStdString(), job->path.toStdString(),
+                              title_.toStdString(), orientation_ == QPageLayout::Landscape);
+}
+
+void PrinterObject::Abort() {
+    if (!job_) {
+        return;
+    }
+    canvas_.setDevice(nullptr);
+    job_.reset();
+}
+
+PrinterObject& Printer() {
+    std::unique_ptr<PrinterObject>& printer = instance();
+    if (!printer) {
+        printer = std::make_unique<PrinterObject>();
+        qAddPostRoutine(destroyPrinter);
+    }
+    return *printer;
+}
+
+} // namespace vrin

@@ -1,0 +1,96 @@
+// The program's one printer object. It is made at the first Print of a run and lives to its end.
+// At its first use it takes the system's default printer and a copy of that printer's default
+// page settings (paper, printable area, resolution) and keeps both for the rest of the run, so a
+// later change of the system's default printer shows only after a restart.
+//
+// A job is one page. The page is drawn on the printer's one page surface, which serves every job
+// and keeps its pen, brush and font between jobs, onto a PDF of the kept page settings in the
+// job's orientation; ending the document hands that PDF to the printer's CUPS queue. Every step
+// that can fail is checked: a job that the printing system does not take is an error, never a
+// silent success.
+#pragma once
+
+#include <QPageLayout>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "qt/PainterSurface.h"
+#include "ui/PrintDevice.h"
+
+namespace vrin {
+
+class PrinterObject : public ui::PrintDevice {
+  public:
+    PrinterObject();
+    ~PrinterObject() override;
+    PrinterObject(const PrinterObject&) = delete;
+    PrinterObject& operator=(const PrinterObject&) = delete;
+
+    // Writes the orientation into the kept settings, choosing the printer at the first use.
+    // Throws PrinterError: PrintingInProgress while a job is open, NoDefaultPrinter when no
+    // printer is installed or the default one is not among them, NotSupported when the printer
+    // supplies no page settings.
+    void SetOrientation(QPageLayout::Orientation orientation);
+    void SetOrientation(ui::Orientation orientation) override;
+    QPageLayout::Orientation Orientation() const { return orientation_; }
+
+    // The document name of the next job, as the print queue shows it.
+    void SetTitle(const QString& title) { title_ = title; }
+    void SetTitle(const std::string& title) override { title_ = QString::fromStdString(title); }
+    const QString& Title() const { return title_; }
+
+    // Opens a job and its one page. Throws PrinterError PrintingInProgress while a job is open,
+    // InvalidPrinter when the page cannot be opened, and the errors of the printer choice.
+    void BeginDoc() override;
+    // Ends the page and the document and hands the job to the spooler. The job is closed on every
+    // path. Throws PrinterError InvalidPrinter when the page could not be written completely and
+    // JobRefused when the printing system did not accept the job. Does nothing with no job open.
+    void EndDoc() override;
+    // Closes an open job without printing it; does nothing with no job open.
+    void Abort() override;
+    bool Printing() const override { return job_ != nullptr; }
+
+    // The printable area of the open job's page, in device pixels; 0 with no job open.
+    int32_t PageWidth() const override;
+    int32_t PageHeight() const override;
+    // The page surface. Its origin is the top-left corner of the printable area.
+    PainterSurface& Canvas() override { return canvas_; }
+
+    // The printer chosen at the first use; empty before.
+    QString PrinterName() const;
+    // The page layout the next job gets: the kept default settings in the set orientation.
+    QPageLayout JobLayout() const;
+    // The resolution of the printer's device pixels, in dots per inch; 0 before the first use.
+    int Resolution() const;
+    // The spooler's id of the last job handed over; 0 before the first.
+    int LastJobId() const { return lastJobId_; }
+
+  private:
+    struct Choice {
+        QString name;
+        QPageLayout defaults; // the printer's own default layout, portrait
+        int resolution = 0;
+    };
+    struct Job;
+
+    const Choice& choosePrinter();
+
+    std::optional<Choice> choice_;
+    QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
+    QString title_;
+    PainterSurface canvas_;
+    std::unique_ptr<Job> job_;
+    int lastJobId_ = 0;
+};
+
+// The printer object, made at the first call.
+PrinterObject& Printer();
+
+// The landscape layout of a page whose portrait layout is `portrait`: the sheet turned a quarter
+// turn anticlockwise, as printers print landscape, so the printable area turns with it.
+QPageLayout LandscapeLayout(const QPageLayout& portrait);
+
+} // namespace vrin

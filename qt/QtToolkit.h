@@ -1,0 +1,28 @@
+// The program's platform on Linux: Qt Widgets for the window and the boxes, Qt images for the
+// bitmaps, and the printer object over Qt's PDF writer and CUPS.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "ui/Toolkit.h"
+
+namespace vrin {
+
+class QtToolkit : public ui::Toolkit {
+  public:
+    std::unique_ptr<ui::Form> CreateForm(ui::FormEvents& events) override;
+    std::unique_ptr<ui::ImageCanvas> CreateImage(int32_t width, int32_t height) override;
+    // The primary screen's depth; 0 with no application object, no screen, or the "offscreen"
+    // and "minimal" platforms, which draw on no display.
+    int32_t DisplayDepth() const override;
+    ui::PrintDevice& Printer() override;
+    bool Confirm(const std::string& message) override;
+    ui::ErrorBoxChoice ShowErrorBox(const std::string& text, bool offerCloseWithoutSaving) override;
+
+  private:
+    // The program's window, the parent of the boxes.
+    QPointer<QWidget> window_;
+};
+
+} // namespace vrin

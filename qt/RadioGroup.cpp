@@ -1,0 +1,116 @@
+#include "qt/RadioGroup.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+
+#include <algorithm>
+
+namespace vrin {
+
+RadioGroup::RadioGroup(ChoiceSetting& setting, QWidget* parent)
+    : QtControl(QString::fromStdString(setting.Caption()), parent), setting_(setting) {
+    setFocusPolicy(Qt::NoFocus);
+    for (int32_t i = 0; i < setting_.Count(); ++i) {
+        auto* button = new QRadioButton(QString::fromStdString(setting_.ItemText(i)), this);
+        // The group keeps the marks itself, so that "none chosen" can be shown.
+        button->setAutoExclusive(false);
+        button->installEventFilter(this);
+        QObject::connect(button, &QRadioButton::clicked, this, [this, i] {
+            setting_.SetItemIndex(i);
+            showIndex();
+        });
+        buttons_.push_back(button);
+    }
+    setting_.AddObserver([this] { showIndex(); });
+    showIndex();
+    placeButtons();
+}
+
+void RadioGroup::showIndex() {
+    const int32_t index = setting_.ItemIndex();
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        const bool chosen = static_cast<int32_t>(i) == index;
+        buttons_[i]->setChecked(chosen);
+        const bool tabStop = chosen || (index < 0 && i == 0);
+        buttons_[i]->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+// The items fill the box inside its frame, under its caption, in columns of equal width and rows
+// of equal height.
+void RadioGroup::placeButtons() {
+    if (buttons_.empty()) {
+        return;
+    }
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    // Below the caption as the style places it; across nearly the whole width, since the items
+    // are long for a box this narrow.
+    const QRect contents =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
+    const QRect inner(3, contents.top(), std::max(1, width() - 5), contents.height() - 1);
+    const int columns = std::max(1, setting_.Columns());
+    const int rows = (static_cast<int>(buttons_.size()) + columns - 1) / columns;
+    const int columnWidth = std::max(1, inner.width() / columns);
+    const int rowHeight = std::max(1, inner.height() / rows);
+    const int itemHeight = std::min(rowHeight, QFontMetrics(font()).height() + 4);
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        const int column = static_cast<int>(i) / rows;
+        const int row = static_cast<int>(i) % rows;
+        buttons_[i]->setGeometry(inner.left() + column * columnWidth,
+                                 inner.top() + row * rowHeight + (rowHeight - itemHeight) / 2,
+                                 columnWidth, itemHeight);
+    }
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
+    placeButtons();
+}
+
+void RadioGroup::changeEvent(QEvent* event) {
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        placeButtons();
+    }
+}
+
+// The arrow keys move to the previous or next item and choose it.
+bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        int step = 0;
+        if (key == Qt::Key_Up || key == Qt::Key_Left) {
+            step = -1;
+        } else if (key == Qt::Key_Down || key == Qt::Key_Right) {
+            step = 1;
+        }
+        if (step != 0) {
+            const auto it = std::find(buttons_.begin(), buttons_.end(), watched);
+            if (it != buttons_.end()) {
+                const int32_t count = setting_.Count();
+                const int32_t current = static_cast<int32_t>(it - buttons_.begin());
+                const int32_t next = (current + step + count) % count;
+                setting_.SetItemIndex(next);
+                showIndex();
+                buttons_[static_cast<size_t>(next)]->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+} // namespace vrin
+
+namespace vrin {
+
+std::vector<QWidget*> RadioGroup::FocusWidgets() {
+    return {buttons_.begin(), buttons_.end()};
+}
+
+} // namespace vrin
