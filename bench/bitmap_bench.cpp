@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "base/CarefulFile.h"
 #include "flake/FlakeRenderer.h"
 #include "qt/ImageSurface.h"
+#include "qt/QtToolkit.h"
 #include "flake/Random.h"
 
 namespace {
@@ -56,16 +58,19 @@ struct Flake {
     ArmProfile profile;
 };
 
-QImage drawnFlake(Flake& flake) {
-    ImageSurface surface(1600, 1200);
-    DrawFlake(surface, 1600, 1200, KeepProfileMode, flake.settings, flake.profile);
-    return surface.image();
+std::unique_ptr<ImageSurface> drawnFlake(Flake& flake) {
+    auto surface = std::make_unique<ImageSurface>(1600, 1200);
+    DrawFlake(*surface, 1600, 1200, KeepProfileMode, flake.settings, flake.profile);
+    surface->image();
+    return surface;
 }
 
 void BM_SaveBitmap(benchmark::State& state) {
     Flake flake;
+    QtToolkit toolkit;
     for (auto _ : state) {
-        const std::string name = SaveFlakeBitmapAtDepth(flake.settings, flake.profile, Depth);
+        const std::string name =
+            SaveFlakeBitmapAtDepth(toolkit, flake.settings, flake.profile, Depth);
         state.PauseTiming();
         std::filesystem::remove(name);
         state.ResumeTiming();
@@ -84,9 +89,9 @@ BENCHMARK(BM_DrawOnly)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeOnly(benchmark::State& state) {
     Flake flake;
-    const QImage image = drawnFlake(flake);
+    const std::unique_ptr<ImageSurface> image = drawnFlake(flake);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BmpBytes(image, Depth));
+        benchmark::DoNotOptimize(BmpBytes(image->Pixels(), Depth));
     }
 }
 BENCHMARK(BM_EncodeOnly)->Unit(benchmark::kMillisecond);
@@ -94,7 +99,7 @@ BENCHMARK(BM_EncodeOnly)->Unit(benchmark::kMillisecond);
 // The floor: the same number of bytes written to the same folder, created and flushed the same way.
 void BM_WriteFloor(benchmark::State& state) {
     Flake flake;
-    const std::string bytes = BmpBytes(drawnFlake(flake), Depth);
+    const std::string bytes = BmpBytes(drawnFlake(flake)->Pixels(), Depth);
     for (auto _ : state) {
         WriteNewFile("floor.bin", bytes);
         state.PauseTiming();

@@ -20,6 +20,12 @@ class ArmProfile {
     // draw runs); n above Capacity is taken as Capacity and n below 1 writes nothing.
     void GenerateProfile(int32_t n);
 
+    // Two profiles are equal where every entry is.
+    friend bool operator==(const ArmProfile& a, const ArmProfile& b) {
+        return a.BranchX == b.BranchX && a.BranchY == b.BranchY;
+    }
+    friend bool operator!=(const ArmProfile& a, const ArmProfile& b) { return !(a == b); }
+
   private:
     void store(int32_t i, int32_t len);
 };

@@ -64,11 +64,11 @@ const std::string* firstBadLine(const vrin::LineList& lines) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     vrin::FlakeSettings settings;
-    vrin::LineList lines;
+    const vrin::LineList lines = vrin::SplitLines(text);
     bool completed = false;
     // Any exception other than these escapes, and libFuzzer reports it.
     try {
-        vrin::LoadSettingsText(settings, lines, text);
+        vrin::LoadSettingsText(settings, text);
         completed = true;
     } catch (const vrin::ConversionError& error) {
         const std::string* bad = firstBadLine(lines);
@@ -84,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     require(firstBadLine(lines) == nullptr, "a completed load had seven integer lines");
 
-    vrin::LineList savedLines;
-    const std::string saved = vrin::SettingsText(settings, savedLines);
+    const vrin::LineList savedLines = vrin::SettingsLines(settings);
+    const std::string saved = vrin::JoinLines(savedLines);
     std::string expected;
     for (const std::string& line : savedLines) {
         require(vrin::IntToStr(vrin::StrToInt(line)) == line, "a saved line is plain decimal");
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(savedLines.size() == 7 && saved == expected, "seven lines, each ended by CR LF");
 
     const std::string before = texts(settings);
-    vrin::LoadSettingsText(settings, lines, saved);
+    vrin::LoadSettingsText(settings, saved);
     require(texts(settings) == before, "loading what was saved changes nothing");
     return 0;
 }

@@ -6,7 +6,11 @@
 
 #include "output/BitmapFile.h"
 #include "output/BitmapNames.h"
-#include "BitmapTestSupport.h"
+#include "Files.h"
+#include "Images.h"
+#include "Privileges.h"
+#include "Tmpfs.h"
+#include "WorkingFolder.h"
 
 namespace vrin {
 namespace {

@@ -14,16 +14,24 @@
 
 #include "output/BitmapDepth.h"
 #include "output/BitmapExport.h"
-#include "BitmapTestSupport.h"
+#include "Files.h"
+#include "Images.h"
+#include "Privileges.h"
+#include "Tmpfs.h"
+#include "WorkingFolder.h"
 #include "base/Errors.h"
 #include "flake/FlakeRenderer.h"
 #include "qt/ImageSurface.h"
+#include "qt/QtToolkit.h"
 #include "flake/Random.h"
 
 namespace vrin {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The platform the saves ask for images and the display depth.
+QtToolkit toolkit;
 
 constexpr uint64_t ProfileSeed = 20240611;
 constexpr uint64_t ColourSeed = 777;
@@ -41,7 +49,7 @@ class SaveTest : public ::testing::Test {
     std::string save(int32_t depth, uint64_t seed = ColourSeed) {
         PortableRandom random(seed);
         ScopedRandomSource scoped(random);
-        return SaveFlakeBitmapAtDepth(settings, profile, depth);
+        return SaveFlakeBitmapAtDepth(toolkit, settings, profile, depth);
     }
 
     // The flake as the renderer draws it on an image of that size, colours drawn from `seed`.
@@ -108,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SaveTest, TwoSavesKeepTheShapeAndDrawNewToothColours) {
     PortableRandom random(ColourSeed);
     ScopedRandomSource scoped(random);
-    ASSERT_EQ(SaveFlakeBitmapAtDepth(settings, profile, 24), "Vrin001.Bmp");
-    ASSERT_EQ(SaveFlakeBitmapAtDepth(settings, profile, 24), "Vrin002.Bmp");
+    ASSERT_EQ(SaveFlakeBitmapAtDepth(toolkit, settings, profile, 24), "Vrin001.Bmp");
+    ASSERT_EQ(SaveFlakeBitmapAtDepth(toolkit, settings, profile, 24), "Vrin002.Bmp");
 
     const QImage first = test::ReadWithQt("Vrin001.Bmp");
     const QImage second = test::ReadWithQt("Vrin002.Bmp");
@@ -257,13 +265,13 @@ TEST_F(SaveTest, TheFileDepthFollowsTheDisplay) {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
         ASSERT_EQ(QGuiApplication::primaryScreen()->depth(), screen.toInt());
     }
-    EXPECT_EQ(DisplayBitmapDepth(), expected);
+    EXPECT_EQ(BitmapDepthForScreen(toolkit.DisplayDepth()), expected);
 
     settings.BitmapSize.SetItemIndex(0);
     PortableRandom random(ColourSeed);
     {
         ScopedRandomSource scoped(random);
-        ASSERT_EQ(SaveFlakeBitmap(settings, profile), "Vrin001.Bmp");
+        ASSERT_EQ(SaveFlakeBitmap(toolkit, settings, profile), "Vrin001.Bmp");
     }
     EXPECT_EQ(test::U16At(test::ReadBytes("Vrin001.Bmp"), 28), static_cast<uint32_t>(expected));
     const uint8_t mask = expected == 16 ? 0xF8 : 0xFF;

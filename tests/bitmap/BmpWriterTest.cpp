@@ -7,7 +7,11 @@
 #include <memory>
 #include <set>
 
-#include "BitmapTestSupport.h"
+#include "Files.h"
+#include "Images.h"
+#include "Privileges.h"
+#include "Tmpfs.h"
+#include "WorkingFolder.h"
 #include "output/BmpWriter.h"
 #include "base/Errors.h"
 
@@ -75,7 +79,7 @@ class BmpHeaderTest : public ::testing::TestWithParam<HeaderRow> {};
 
 TEST_P(BmpHeaderTest, FieldsAndBottomRowByteByByte) {
     const HeaderRow& row = GetParam();
-    const std::string bmp = BmpBytes(twoColours(), row.depth);
+    const std::string bmp = BmpBytes(test::ViewOf(twoColours()), row.depth);
 
     ASSERT_EQ(bmp.size(), row.fileSize);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
@@ -114,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BmpBytes, RefusesADepthTheFormatLacks) {
     for (const int32_t depth : {0, 2, 15, 48, -24}) {
-        EXPECT_THROW(BmpBytes(twoColours(), depth), VrinError) << depth;
+        EXPECT_THROW(BmpBytes(test::ViewOf(twoColours()), depth), VrinError) << depth;
     }
 }
 
@@ -186,7 +190,7 @@ TEST_P(BmpDecodeTest, IndependentReadersSeeTheImage) {
     test::WorkingFolder folder;
     const Fixture fixture = row.fixture();
     const QImage& source = fixture.image;
-    test::WriteBytes("image.bmp", BmpBytes(source, row.depth));
+    test::WriteBytes("image.bmp", BmpBytes(test::ViewOf(source), row.depth));
 
     QImage expected = source.copy();
     for (int y = 0; y < expected.height(); ++y) {
@@ -235,7 +239,7 @@ TEST(BmpBytes, ARareColourUnlikeTheRestKeepsItsEntry) {
         image.setPixel(x, 0, qRgb(0, 0, 0));
     }
     test::WorkingFolder folder;
-    test::WriteBytes("image.bmp", BmpBytes(image, 4));
+    test::WriteBytes("image.bmp", BmpBytes(test::ViewOf(image), 4));
     const QImage decoded = test::ReadWithQt("image.bmp");
     ASSERT_EQ(decoded.size(), image.size());
     EXPECT_EQ(decoded.pixel(30, 0) & 0xFFFFFF, 0x000000u) << "the black pixels lost their entry";

@@ -8,31 +8,31 @@
 
 #include <memory>
 
-#include "BitmapTestSupport.h"
+#include "Files.h"
+#include "Images.h"
+#include "Privileges.h"
+#include "Tmpfs.h"
+#include "WorkingFolder.h"
 #include "flake/FlakeRenderer.h"
 #include "qt/ImageSurface.h"
-#include "app/TForm1.h"
-#include "WindowTestSupport.h"
+#include "ModalWatcher.h"
+#include "TestForm.h"
 
 namespace vrin {
 namespace {
 
-bool sameProfile(const ArmProfile& a, const ArmProfile& b) {
-    return a.BranchX == b.BranchX && a.BranchY == b.BranchY;
-}
-
 // A fresh working folder and the window after a normal start, shown.
 class SaveBitmapWindowTest : public ::testing::Test {
   protected:
-    SaveBitmapWindowTest() : form(std::make_unique<TForm1>()) {
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    SaveBitmapWindowTest() : form(std::make_unique<test::TestForm>()) {
+        form->window().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form->window()));
     }
 
     // The outline of the flake that the current profile gives at that size.
     std::set<std::pair<int, int>> expectedShape(int32_t width, int32_t height) {
         ImageSurface surface(width, height);
-        DrawFlake(surface, width, height, KeepProfileMode, form->settings(), Profile);
+        DrawFlake(surface, width, height, KeepProfileMode, form->form().Settings(), Profile);
         const QImage image = surface.image();
         return test::Shape(image, image.pixel(width - 1, height - 1));
     }
@@ -52,19 +52,19 @@ class SaveBitmapWindowTest : public ::testing::Test {
     }
 
     test::WorkingFolder folder;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<test::TestForm> form;
 };
 
 TEST_F(SaveBitmapWindowTest, RightAfterStartSavesTheStartUpFlakeWithoutATestDraw) {
     ASSERT_EQ(Drawn, 1);
-    ASSERT_TRUE(form->keptDrawing().isNull()) << "the start-up flake is drawn while hidden";
+    ASSERT_TRUE(form->window().KeptDrawing().isNull()) << "the start-up flake is drawn while hidden";
     const ArmProfile startUp = Profile;
-    form->settings().BitmapSize.SetItemIndex(0); // "320*240", in a 640 by 480 window
+    form->form().Settings().BitmapSize.SetItemIndex(0); // "320*240", in a 640 by 480 window
 
-    form->Button2->click();
+    form->controls().saveBitmap->click();
 
-    EXPECT_TRUE(form->keptDrawing().isNull()) << "a Test Draw was made";
-    EXPECT_TRUE(sameProfile(Profile, startUp));
+    EXPECT_TRUE(form->window().KeptDrawing().isNull()) << "a Test Draw was made";
+    EXPECT_TRUE(Profile == startUp);
     const QImage saved = test::ReadWithQt("Vrin001.Bmp");
     ASSERT_EQ(saved.size(), QSize(320, 240));
     EXPECT_EQ(fileShape("Vrin001.Bmp"), expectedShape(320, 240));
@@ -73,22 +73,22 @@ TEST_F(SaveBitmapWindowTest, RightAfterStartSavesTheStartUpFlakeWithoutATestDraw
 TEST_F(SaveBitmapWindowTest, WhileDrawnIsZeroTheWindowGetsATestDrawFirst) {
     const ArmProfile startUp = Profile;
     Drawn = 0;
-    form->settings().BitmapSize.SetItemIndex(4); // "1600*1200", larger than the window
+    form->form().Settings().BitmapSize.SetItemIndex(4); // "1600*1200", larger than the window
 
-    form->Button2->click();
+    form->controls().saveBitmap->click();
 
     EXPECT_EQ(Drawn, 1);
-    EXPECT_FALSE(form->keptDrawing().isNull()) << "the window shows no new flake";
-    EXPECT_FALSE(sameProfile(Profile, startUp)) << "no new profile";
+    EXPECT_FALSE(form->window().KeptDrawing().isNull()) << "the window shows no new flake";
+    EXPECT_FALSE(Profile == startUp) << "no new profile";
     ASSERT_EQ(test::ReadWithQt("Vrin001.Bmp").size(), QSize(1600, 1200));
     EXPECT_EQ(fileShape("Vrin001.Bmp"), expectedShape(1600, 1200)) << "not the new flake's shape";
 }
 
 TEST_F(SaveBitmapWindowTest, NoSizeChosenShowsTheListIndexErrorAndWritesNothing) {
-    form->settings().BitmapSize.SetItemIndex(-1);
-    vrintest::ModalWatcher boxes;
-    form->Button2->click();
-    form->Button2->click();
+    form->form().Settings().BitmapSize.SetItemIndex(-1);
+    test::ModalWatcher boxes;
+    form->controls().saveBitmap->click();
+    form->controls().saveBitmap->click();
     ASSERT_EQ(boxes.boxes().size(), 2u);
     for (const auto& box : boxes.boxes()) {
         EXPECT_EQ(box.text, QStringLiteral("List index out of bounds (-1)"));

@@ -15,7 +15,8 @@
 
 #include "PrintServer.h"
 #include "app/TForm1.h"
-#include "WindowTestSupport.h"
+#include "TestForm.h"
+#include "WorkingFolder.h"
 
 namespace vrin::test {
 namespace {
@@ -59,10 +60,6 @@ class BoxAnswerer {
     QTimer timer_;
 };
 
-bool SameProfile(const ArmProfile& a, const ArmProfile& b) {
-    return a.BranchX == b.BranchX && a.BranchY == b.BranchY;
-}
-
 struct Answer {
     const char* name;
     std::function<void(QMessageBox&)> give;
@@ -89,16 +86,16 @@ class PrintButtonTest : public ::testing::TestWithParam<Answer> {
         static int testsInThisProcess = 0;
         ASSERT_EQ(++testsInThisProcess, 1) << "run one printing test per process (ctest does)";
         server = std::make_unique<PrintServer>();
-        form = std::make_unique<TForm1>();
-        form->show();
+        form = std::make_unique<TestForm>();
+        form->window().show();
     }
     void TearDown() override { form.reset(); }
 
-    void ClickPrint() { QTest::mouseClick(form->Button4, Qt::LeftButton); }
+    void ClickPrint() { QTest::mouseClick(form->controls().print, Qt::LeftButton); }
 
     std::unique_ptr<PrintServer> server;
-    vrintest::WorkFolder folder;
-    std::unique_ptr<TForm1> form;
+    WorkingFolder folder;
+    std::unique_ptr<TestForm> form;
 };
 
 // With a flake drawn, only OK prints, and the page keeps the flake's profile.
@@ -116,7 +113,7 @@ TEST_P(PrintButtonTest, OnlyOkPrintsTheCurrentFlake) {
     ASSERT_EQ(answerer.boxes().size(), 1u)
         << "an error box came up: " << answerer.boxes().back().text.toStdString();
     EXPECT_EQ(answerer.boxes()[0].title, QStringLiteral("Confirm"));
-    EXPECT_TRUE(SameProfile(Profile, before)) << "Print made a new profile";
+    EXPECT_TRUE(Profile == before) << "Print made a new profile";
     const std::vector<ServerJob> jobs = server->jobs();
     if (GetParam().prints) {
         ASSERT_EQ(jobs.size(), 1u);
@@ -142,7 +139,7 @@ TEST_P(PrintButtonTest, WithoutAPrinterTestDrawsFirstAndOnlyOkReportsTheMissingP
     const SeenBox& question = answerer.boxes()[0];
     EXPECT_EQ(question.title, QStringLiteral("Confirm"));
     EXPECT_EQ(question.drawn, 1) << "no Test Draw before the question";
-    EXPECT_FALSE(SameProfile(question.profile, before)) << "no new profile before the question";
+    EXPECT_FALSE(question.profile == before) << "no new profile before the question";
     EXPECT_EQ(Drawn, 1);
     if (GetParam().prints) {
         ASSERT_EQ(answerer.boxes().size(), 2u);

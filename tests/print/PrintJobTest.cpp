@@ -18,7 +18,7 @@
 namespace vrin::test {
 namespace {
 
-const QRgb SkyBlue = Rgb(0xFFAA00);
+const QRgb SkyBlue = ToRgb(0xFFAA00);
 const QRgb Paper = qRgb(255, 255, 255);
 
 TEST_F(PrintTest, OneLandscapePageTitledVrin000OnAPortraitQueue) {
@@ -109,8 +109,8 @@ TEST_F(PrintTest, TwoPrintsWithoutATestDrawHaveTheSameShapeAndNewColours) {
         pages.push_back(RenderPdfPage(server->documentFile(job.id), 72));
     }
     const auto teeth = [](QRgb c) { return c != Paper && c != SkyBlue; };
-    const QRgb lowest = Rgb(ToothColor(c, 0));
-    const QRgb highest = Rgb(ToothColor(c, c - 1));
+    const QRgb lowest = ToRgb(ToothColor(c, 0));
+    const QRgb highest = ToRgb(ToothColor(c, c - 1));
     int toothPixels = 0;
     int differing = 0;
     for (int y = 0; y < pages[0].height(); ++y) {
@@ -153,7 +153,7 @@ TEST_F(PrintTest, ThePageSurfaceKeepsItsPenBetweenJobs) {
     settings.BgColor.SetItemIndex(1);
     EXPECT_EQ(backgroundOf(), SkyBlue);
     settings.BgColor.SetItemIndex(-1);
-    EXPECT_EQ(backgroundOf(), Rgb(ToothColor(settings.Color.GetValue(), 0)));
+    EXPECT_EQ(backgroundOf(), ToRgb(ToothColor(settings.Color.GetValue(), 0)));
 }
 
 // The printer is chosen at the first Print and kept: a later change of the system's default
@@ -180,7 +180,7 @@ TEST_F(PrintTest, APrintWhileAJobIsOpenIsRefusedAndTheOpenJobCarriesOn) {
     printer.BeginDoc();
 
     for (const auto& attempt : std::vector<std::function<void()>>{
-             [&] { PrintFlake(settings, profile); }, [&] { printer.BeginDoc(); },
+             [&] { PrintFlake(Printer(), settings, profile); }, [&] { printer.BeginDoc(); },
              [&] { printer.SetOrientation(QPageLayout::Landscape); }}) {
         const std::optional<PrinterError> refused = PrinterFailure(attempt);
         ASSERT_TRUE(refused.has_value());
@@ -201,7 +201,7 @@ TEST_F(PrintTest, APrintWhileAJobIsOpenIsRefusedAndTheOpenJobCarriesOn) {
 TEST_F(PrintTest, AQueueWithoutPageSettingsIsNotSupported) {
     server->addRawQueue(QStringLiteral("Raw"), true);
     const std::optional<PrinterError> failure =
-        PrinterFailure([&] { PrintFlake(settings, profile); });
+        PrinterFailure([&] { PrintFlake(Printer(), settings, profile); });
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->kind(), PrinterError::Kind::NotSupported);
     EXPECT_EQ(std::string(failure->what()),
@@ -228,7 +228,7 @@ class NoDefaultPrinterTest : public PrintTest,
 TEST_P(NoDefaultPrinterTest, GivesTheMissingPrinterErrorAndPrintsNothing) {
     GetParam().arrange(*server);
     const std::optional<PrinterError> failure =
-        PrinterFailure([&] { PrintFlake(settings, profile); });
+        PrinterFailure([&] { PrintFlake(Printer(), settings, profile); });
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->kind(), PrinterError::Kind::NoDefaultPrinter);
     EXPECT_EQ(std::string(failure->what()).rfind(GetParam().message, 0), 0u) << failure->what();
@@ -276,7 +276,7 @@ TEST_P(RefusedJobTest, IsReportedAndNothingIsQueued) {
     GetParam().refuse(*server);
     const size_t jobsBefore = GetParam().repair ? server->jobs().size() : 0;
     const std::optional<PrinterError> failure =
-        PrinterFailure([&] { PrintFlake(settings, profile); });
+        PrinterFailure([&] { PrintFlake(Printer(), settings, profile); });
     ASSERT_TRUE(failure.has_value()) << "a refused job was reported as printed";
     EXPECT_EQ(failure->kind(), PrinterError::Kind::JobRefused);
     const std::string message = failure->what();
@@ -323,7 +323,7 @@ TEST_P(PageFailureTest, IsAnInvalidPrinterAndQueuesNothing) {
     }
     qputenv("TMPDIR", folder.toLocal8Bit());
     const std::optional<PrinterError> failure =
-        PrinterFailure([&] { PrintFlake(settings, profile); });
+        PrinterFailure([&] { PrintFlake(Printer(), settings, profile); });
     if (usualTemp.isEmpty()) {
         qunsetenv("TMPDIR");
     } else {

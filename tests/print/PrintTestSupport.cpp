@@ -5,10 +5,6 @@
 
 namespace vrin::test {
 
-QRgb Rgb(ColorRef color) {
-    return qRgb(RedOf(color), GreenOf(color), BlueOf(color));
-}
-
 std::optional<PrinterError> PrinterFailure(const std::function<void()>& action) {
     try {
         action();
@@ -30,7 +26,7 @@ void PrintTest::SetUp() {
 }
 
 ServerJob PrintTest::PrintAndWait() {
-    PrintFlake(settings, profile);
+    PrintFlake(Printer(), settings, profile);
     return server->waitUntilFinished(Printer().LastJobId());
 }
 

@@ -14,6 +14,7 @@
 #include "flake/ArmProfile.h"
 #include "base/Errors.h"
 #include "flake/FlakeSettings.h"
+#include "Images.h"
 #include "PrintServer.h"
 #include "flake/Random.h"
 #include "flake/Surface.h"
@@ -32,8 +33,6 @@ inline QRect LandscapePrintableArea() {
     return QRect(QPoint(54, 18), QPoint(805, 576));
 }
 
-// Colours as a PDF renders them.
-QRgb Rgb(ColorRef color);
 inline bool Near(int a, int b, int tolerance) {
     return a >= b - tolerance && a <= b + tolerance;
 }

@@ -10,10 +10,15 @@
 
 #include "base/Errors.h"
 #include "app/SettingsFile.h"
-#include "SettingsFolder.h"
+#include "Files.h"
+#include "Privileges.h"
+#include "SettingsSnapshot.h"
+#include "WorkingFolder.h"
 
 namespace vrin::test {
 namespace {
+
+using SettingsFolder = WorkingFolderTest;
 
 struct Shown {
     int32_t turn, color, comb, core, coreMax, bitmapSize, bgColor, information;
@@ -57,13 +62,6 @@ void expectShown(const FlakeSettings& settings, const Shown& s) {
     EXPECT_EQ(settings.Information.ItemIndex(), s.information);
 }
 
-std::string shownText(const FlakeSettings& s) {
-    return s.Turn.Text() + "," + s.Color.Text() + "," + s.Comb.Text() + "," + s.Core.Text() + "," +
-           std::to_string(s.Core.MaxValue()) + "," + std::to_string(s.BitmapSize.ItemIndex()) +
-           "," + std::to_string(s.BgColor.ItemIndex()) + "," +
-           std::to_string(s.Information.ItemIndex());
-}
-
 struct LoadRow {
     const char* name;
     std::string content;
@@ -81,10 +79,9 @@ TEST_P(LoadTable, LeavesSettingsThenSavesThem) {
     const LoadRow& row = GetParam();
     WriteBytes(SettingsFileName, row.content);
     FlakeSettings settings;
-    LineList lines;
     if (row.failingText) {
         try {
-            LoadSettingsFile(settings, lines);
+            LoadSettingsFile(settings);
             ADD_FAILURE() << "the load did not fail";
         } catch (const ConversionError& error) {
             EXPECT_EQ(error.text(), *row.failingText);
@@ -92,11 +89,11 @@ TEST_P(LoadTable, LeavesSettingsThenSavesThem) {
                       "'" + *row.failingText + "' is not a valid integer value");
         }
     } else {
-        EXPECT_NO_THROW(LoadSettingsFile(settings, lines));
+        EXPECT_NO_THROW(LoadSettingsFile(settings));
     }
     expectShown(settings, row.shown);
 
-    SaveSettingsFile(settings, lines);
+    SaveSettingsFile(settings);
     EXPECT_EQ(ReadBytes(SettingsFileName), savedBytes(row.shown));
 }
 
@@ -226,13 +223,12 @@ TEST_P(UnreadableFile, FailsBeforeAnySettingChanges) {
     row.prepare();
     const auto step = [] {
         FlakeSettings settings;
-        LineList lines;
-        const std::string before = shownText(settings);
+        const std::string before = ShownSettings(settings);
         try {
-            LoadSettingsFile(settings, lines);
+            LoadSettingsFile(settings);
         } catch (...) {
-            if (shownText(settings) != before) {
-                return "changed: " + shownText(settings);
+            if (ShownSettings(settings) != before) {
+                return "changed: " + ShownSettings(settings);
             }
             throw;
         }

@@ -11,17 +11,16 @@
 
 #include "base/Errors.h"
 #include "app/SettingsFile.h"
-#include "SettingsFolder.h"
+#include "Files.h"
+#include "Privileges.h"
+#include "Tmpfs.h"
+#include "SettingsSnapshot.h"
+#include "WorkingFolder.h"
 
 namespace vrin::test {
 namespace {
 
-std::string texts(const FlakeSettings& s) {
-    return s.Turn.Text() + "," + s.Color.Text() + "," + s.Comb.Text() + "," + s.Core.Text() + "," +
-           std::to_string(s.Core.MaxValue()) + "," + std::to_string(s.BitmapSize.ItemIndex()) +
-           "," + std::to_string(s.BgColor.ItemIndex()) + "," +
-           std::to_string(s.Information.ItemIndex());
-}
+using SettingsFolder = WorkingFolderTest;
 
 // The bytes of fresh settings with Turn 5: different from every old file below.
 const std::string TurnFiveBytes = "5\r\n150\r\n100\r\n7\r\n1\r\n1\r\n0\r\n";
@@ -29,8 +28,7 @@ const std::string TurnFiveBytes = "5\r\n150\r\n100\r\n7\r\n1\r\n1\r\n0\r\n";
 void saveTurnFive() {
     FlakeSettings settings;
     settings.Turn.SetValue(5);
-    LineList lines;
-    SaveSettingsFile(settings, lines);
+    SaveSettingsFile(settings);
 }
 
 struct TextRow {
@@ -48,21 +46,15 @@ class SavedText : public SettingsFolder, public ::testing::WithParamInterface<Te
 TEST_P(SavedText, WritesSevenLinesAndChangesNoSetting) {
     FlakeSettings settings;
     GetParam().prepare(settings);
-    const std::string before = texts(settings);
-    LineList lines{"left over"};
-    SaveSettingsFile(settings, lines);
+    const std::string before = ShownSettings(settings);
+    const LineList lines = SaveSettingsFile(settings);
     EXPECT_EQ(ReadBytes(SettingsFileName), GetParam().bytes);
-    EXPECT_EQ(texts(settings), before);
-    std::string fromLines;
-    for (const std::string& line : lines) {
-        fromLines += line + "\r\n";
-    }
-    EXPECT_EQ(lines.size(), 7u);
-    EXPECT_EQ(fromLines, GetParam().bytes);
+    EXPECT_EQ(ShownSettings(settings), before);
+    EXPECT_EQ(JoinLines(lines), GetParam().bytes);
 }
 
 const TextRow textRows[] = {
-    {"Defaults", [](FlakeSettings&) {}, "0\r\n150\r\n100\r\n7\r\n1\r\n1\r\n0\r\n"},
+    {"Defaults", [](FlakeSettings&) {}, DefaultSettingsBytes},
     {"ColorEmptiedSavesMinimum", [](FlakeSettings& s) { s.Color.SetText(""); },
      "0\r\n100\r\n100\r\n7\r\n1\r\n1\r\n0\r\n"},
     {"ColorTypedBelowRangeSavedAsTyped", [](FlakeSettings& s) { s.Color.SetText("30"); },
@@ -202,7 +194,7 @@ TEST_P(SaveRefused, LeavesEverythingAsItWas) {
     }
 }
 
-const std::string OldBytes = "0\r\n150\r\n100\r\n7\r\n1\r\n1\r\n0\r\n";
+const std::string OldBytes = DefaultSettingsBytes;
 
 const RefusedRow refusedRows[] = {
     {"ReadOnlyFile",
@@ -259,26 +251,15 @@ const RefusedRow refusedRows[] = {
 INSTANTIATE_TEST_SUITE_P(Files, SaveRefused, ::testing::ValuesIn(refusedRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A small tmpfs, unmounted again at the end; mounting needs root (CI runs as root).
-class FullDisk : public SettingsFolder {
-  protected:
-    void TearDown() override {
-        if (mounted_) {
-            EXPECT_EQ(::chdir(path().c_str()), 0);
-            EXPECT_EQ(::umount2((path() + "/disk").c_str(), MNT_DETACH), 0) << std::strerror(errno);
-        }
-        SettingsFolder::TearDown();
-    }
-    bool mounted_ = false;
-};
+using FullDisk = SettingsFolder;
 
 TEST_F(FullDisk, StreamWriteErrorKeepsOldFile) {
     ASSERT_EQ(::mkdir("disk", 0755), 0);
-    if (::mount("tmpfs", "disk", "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=64k") != 0) {
-        GTEST_SKIP() << "cannot mount a small tmpfs (needs root): " << std::strerror(errno);
+    const ScopedTmpfs disk("disk", "64k");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a small tmpfs (needs root): " << disk.error();
     }
-    mounted_ = true;
-    ASSERT_EQ(::chdir("disk"), 0);
+    const ScopedChdir onDisk("disk");
     WriteBytes(SettingsFileName, OldBytes);
     // Fill every free block, so that the new file can be created but not written.
     const int filler = ::open("filler", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);

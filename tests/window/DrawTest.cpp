@@ -13,14 +13,18 @@
 #include "qt/PainterSurface.h"
 #include "qt/RadioGroup.h"
 #include "qt/SpinEntry.h"
-#include "app/TForm1.h"
-#include "WindowTestSupport.h"
+#include "Files.h"
+#include "Images.h"
+#include "Screen.h"
+#include "SettingsSnapshot.h"
+#include "TestForm.h"
+#include "WorkingFolder.h"
+#include "flake/ClockSeed.h"
 
-using vrintest::WorkFolder;
+using namespace vrin::test;
 
 namespace {
 
-const QByteArray DefaultsFile = "0\r\n150\r\n100\r\n7\r\n1\r\n1\r\n0\r\n";
 
 QRgb windowColor(QWidget& w) {
     return w.palette().color(QPalette::Window).rgb();
@@ -45,15 +49,15 @@ class DrawTest : public QObject {
     void seed();
 
   private:
-    std::unique_ptr<WorkFolder> folder_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<WorkingFolder> folder_;
+    std::unique_ptr<TestForm> form_;
 };
 
 void DrawTest::init() {
-    folder_ = std::make_unique<WorkFolder>();
-    folder_->write("VrinF.ini", DefaultsFile);
-    form_ = std::make_unique<TForm1>();
-    QVERIFY(vrintest::showAndWait(form_.get()));
+    folder_ = std::make_unique<WorkingFolder>();
+    WriteBytes("VrinF.ini", DefaultSettingsBytes);
+    form_ = std::make_unique<TestForm>();
+    QVERIFY(ShowAndWait(&form_->window()));
 }
 
 void DrawTest::cleanup() {
@@ -64,66 +68,67 @@ void DrawTest::cleanup() {
 // After Test Draw the screen shows the drawing left of the panel, and the panel as it paints
 // itself: the drawing's strip under the panel stays hidden.
 void DrawTest::testDrawLeftOfIntactPanel() {
-    const QImage before = vrintest::grabFromScreen(form_.get());
-    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    const QImage before = GrabFromScreen(&form_->window());
+    QTest::mouseClick(form_->controls().testDraw, Qt::LeftButton);
     QCOMPARE(Drawn, 1);
     QTest::qWait(50);
-    const QImage shown = vrintest::grabFromScreen(form_.get());
-    if (const QString path = vrintest::screenshotPath("vrin-after-test-draw.png");
+    const QImage shown = GrabFromScreen(&form_->window());
+    if (const QString path = ScreenshotPath("vrin-after-test-draw.png");
         !path.isEmpty()) {
         shown.save(path);
     }
 
-    const QImage& kept = form_->keptDrawing();
-    QCOMPARE(kept.size(), form_->size());
-    const int left = form_->clientWidth() - TForm1::PanelWidth;
-    const QRect drawing(0, 0, left, form_->clientHeight());
-    const QRect panel(left, 0, TForm1::PanelWidth, form_->clientHeight());
+    const QImage& kept = form_->window().KeptDrawing();
+    QCOMPARE(kept.size(), form_->window().size());
+    const int left = form_->window().width() - TForm1::PanelWidth;
+    const QRect drawing(0, 0, left, form_->window().height());
+    const QRect panel(left, 0, TForm1::PanelWidth, form_->window().height());
     QCOMPARE(shown.copy(drawing), kept.copy(drawing).convertToFormat(QImage::Format_RGB32));
     QCOMPARE(shown.copy(panel), before.copy(panel));
     // A flake on the Sky Blue background: many pixels of other colours, and the background.
     const QRgb skyBlue = vrin::toQColor(*vrin::BackgroundColor(1)).rgb();
-    QVERIFY(vrintest::pixelsOtherThan(shown, drawing, skyBlue) > 2000);
-    QVERIFY(vrintest::pixelsOtherThan(shown, drawing, skyBlue) <
+    QVERIFY(PixelsOtherThan(shown, drawing, skyBlue) > 2000);
+    QVERIFY(PixelsOtherThan(shown, drawing, skyBlue) <
             drawing.width() * drawing.height());
     // The drawing went to the strip under the panel too, where it is hidden.
-    QVERIFY(vrintest::pixelsOtherThan(kept, panel, windowColor(*form_)) > 0);
+    QVERIFY(PixelsOtherThan(kept, panel, windowColor(form_->window())) > 0);
 }
 
 void DrawTest::keptDrawingAfterExposeAndResize() {
-    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QTest::mouseClick(form_->controls().testDraw, Qt::LeftButton);
     QTest::qWait(50);
-    const QImage first = vrintest::grabFromScreen(form_.get());
-    const QSize drawnSize = form_->size();
+    const QImage first = GrabFromScreen(&form_->window());
+    const QSize drawnSize = form_->window().size();
 
-    form_->hide();
-    QVERIFY(vrintest::showAndWait(form_.get()));
-    QCOMPARE(vrintest::grabFromScreen(form_.get()), first);
+    form_->window().hide();
+    QVERIFY(ShowAndWait(&form_->window()));
+    QCOMPARE(GrabFromScreen(&form_->window()), first);
 
-    form_->resize(drawnSize + QSize(120, 60));
+    form_->window().resize(drawnSize + QSize(120, 60));
     QTest::qWait(100);
-    const QImage larger = vrintest::grabFromScreen(form_.get());
+    const QImage larger = GrabFromScreen(&form_->window());
     const QRect old(0, 0, drawnSize.width() - TForm1::PanelWidth, drawnSize.height());
     QCOMPARE(larger.copy(old), first.copy(old));
     const QRect below(0, drawnSize.height(), drawnSize.width(), 60);
-    QCOMPARE(vrintest::pixelsOtherThan(larger, below, windowColor(*form_)), 0);
+    QCOMPARE(PixelsOtherThan(larger, below, windowColor(form_->window())), 0);
     const QRect right(drawnSize.width(), 0, 120 - TForm1::PanelWidth, drawnSize.height());
-    QCOMPARE(vrintest::pixelsOtherThan(larger, right, windowColor(*form_)), 0);
+    QCOMPARE(PixelsOtherThan(larger, right, windowColor(form_->window())), 0);
     // The panel moved with the right edge and stays as high as the client area.
-    QCOMPARE(form_->Panel6->geometry(),
-             QRect(form_->width() - TForm1::PanelWidth, 0, TForm1::PanelWidth, form_->height()));
+    QCOMPARE(form_->controls().panel->geometry(),
+             QRect(form_->window().width() - TForm1::PanelWidth, 0, TForm1::PanelWidth,
+                   form_->window().height()));
 }
 
 // With no BG Color chosen the background takes the pen colour that the last draw left on the
 // window's surface, which is one object for the whole run.
 void DrawTest::surfaceKeepsStateBetweenDraws() {
-    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QTest::mouseClick(form_->controls().testDraw, Qt::LeftButton);
     // The pen holds the colour of the last tooth drawn: Color 150 gives ToothColor(150, 0..149).
-    const vrin::ColorRef pen = form_->windowSurface().PenColor();
+    const vrin::ColorRef pen = form_->window().WindowSurface().PenColor();
     QVERIFY(pen >= vrin::ToothColor(150, 0) && pen <= vrin::ToothColor(150, 149));
-    form_->settings().BgColor.SetItemIndex(-1);
-    QTest::mouseClick(form_->Button1, Qt::LeftButton);
-    QCOMPARE(form_->keptDrawing().pixel(0, 0) & 0xFFFFFF, vrin::toQColor(pen).rgb() & 0xFFFFFF);
+    form_->form().Settings().BgColor.SetItemIndex(-1);
+    QTest::mouseClick(form_->controls().testDraw, Qt::LeftButton);
+    QCOMPARE(form_->window().KeptDrawing().pixel(0, 0) & 0xFFFFFF, ToRgb(pen) & 0xFFFFFF);
 }
 
 void DrawTest::layout_data() {
@@ -147,55 +152,51 @@ void DrawTest::layout_data() {
 void DrawTest::layout() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
-    TForm1& f = *form_;
-    const std::map<QString, QWidget*> controls = {{"Panel1", f.Panel1},
-                                                  {"Panel3", f.Panel3},
-                                                  {"Panel5", f.Panel5},
-                                                  {"Panel8", f.Panel8},
-                                                  {"RadioGroup1", f.RadioGroup1},
-                                                  {"RadioGroup2", f.RadioGroup2},
-                                                  {"RadioGroup3", f.RadioGroup3},
-                                                  {"Button1", f.Button1},
-                                                  {"Button2", f.Button2},
-                                                  {"Button4", f.Button4},
-                                                  {"Button6", f.Button6},
-                                                  {"SpinEdit3", f.SpinEdit3},
-                                                  {"Panel9", f.Panel9}};
+    TForm1& f = form_->form();
+    const WindowControls& c = form_->controls();
+    const std::map<QString, QWidget*> controls = {{"Panel1", WidgetOf(f.Panel1)},
+                                                  {"Panel3", WidgetOf(f.Panel3)},
+                                                  {"Panel5", WidgetOf(f.Panel5)},
+                                                  {"Panel8", WidgetOf(f.Panel8)},
+                                                  {"RadioGroup1", c.bitmapSize},
+                                                  {"RadioGroup2", c.bgColor},
+                                                  {"RadioGroup3", c.information},
+                                                  {"Button1", c.testDraw},
+                                                  {"Button2", c.saveBitmap},
+                                                  {"Button4", c.print},
+                                                  {"Button6", c.end},
+                                                  {"SpinEdit3", c.comb},
+                                                  {"Panel9", WidgetOf(f.Panel9)}};
     QCOMPARE(controls.at(name)->geometry(), geometry);
-    QCOMPARE(f.windowTitle(), QString("Vrin"));
-    QCOMPARE(f.Panel6->outerBevel(), vrin::BevelPanel::Bevel::Lowered);
-    QCOMPARE(f.Panel6->innerBevel(), vrin::BevelPanel::Bevel::Raised);
-    QCOMPARE(f.Panel6->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(c.window->windowTitle(), QString("Vrin"));
+    QCOMPARE(c.panel->outerBevel(), vrin::BevelPanel::Bevel::Lowered);
+    QCOMPARE(c.panel->innerBevel(), vrin::BevelPanel::Bevel::Raised);
+    QCOMPARE(c.panel->focusPolicy(), Qt::NoFocus);
 }
 
 void DrawTest::font() {
-    const QFontInfo info(form_->font());
+    const QFontInfo info(form_->window().font());
     // The face the glyphs really come from.
-    const QString face = QRawFont::fromFont(form_->font()).familyName();
+    const QString face = QRawFont::fromFont(form_->window().font()).familyName();
     QVERIFY2(face == QString("ＭＳ Ｐゴシック") || face == "IPAPGothic", qPrintable(face));
     QCOMPARE(info.pixelSize(), 12);
-    QCOMPARE(QFontInfo(form_->RadioGroup1->font()).pixelSize(), 13);
-    QCOMPARE(QFontInfo(form_->RadioGroup2->font()).pixelSize(), 12);
-    QCOMPARE(QRawFont::fromFont(form_->windowSurface().font()).familyName(), face);
+    QCOMPARE(QFontInfo(form_->controls().bitmapSize->font()).pixelSize(), 13);
+    QCOMPARE(QFontInfo(form_->controls().bgColor->font()).pixelSize(), 12);
+    QCOMPARE(QRawFont::fromFont(form_->window().WindowSurface().font()).familyName(), face);
 }
 
 // Tab goes round the panel in its stated order; a radio group is one stop, at its chosen item.
 void DrawTest::tabOrder() {
-    TForm1& f = *form_;
+    const WindowControls& f = form_->controls();
     auto chosen = [](vrin::RadioGroup* g) -> QWidget* {
         return g->buttons()[static_cast<size_t>(g->setting().ItemIndex())];
     };
-    const std::vector<QWidget*> expected = {chosen(f.RadioGroup2),
-                                            chosen(f.RadioGroup1),
-                                            f.Button1,
-                                            f.Button2,
-                                            f.Button6,
-                                            f.SpinEdit1->edit(),
-                                            f.SpinEdit2->edit(),
-                                            f.SpinEdit3->edit(),
-                                            f.SpinEdit4->edit(),
-                                            f.Button4,
-                                            chosen(f.RadioGroup3)};
+    const std::vector<QWidget*> expected = {chosen(f.bgColor),      chosen(f.bitmapSize),
+                                            f.testDraw,             f.saveBitmap,
+                                            f.end,                  f.turn->edit(),
+                                            f.color->edit(),        f.comb->edit(),
+                                            f.core->edit(),         f.print,
+                                            chosen(f.information)};
     expected.front()->setFocus(Qt::TabFocusReason);
     std::vector<QWidget*> seen = {QApplication::focusWidget()};
     for (size_t i = 1; i < expected.size(); ++i) {
@@ -210,7 +211,7 @@ void DrawTest::seed() {
     // 1970-01-03 13:24:35.678 UTC
     const system_clock::time_point t{
         milliseconds((2LL * 86400 + 13 * 3600 + 24 * 60 + 35) * 1000 + 678)};
-    QCOMPARE(TimeOfDaySeed(t), uint64_t(((13 * 60 + 24) * 60 + 35) * 1000 + 678));
+    QCOMPARE(vrin::TimeOfDaySeed(t), uint64_t(((13 * 60 + 24) * 60 + 35) * 1000 + 678));
 }
 
 QTEST_MAIN(DrawTest)

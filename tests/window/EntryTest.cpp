@@ -7,18 +7,19 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "qt/SpinEntry.h"
-#include "app/TForm1.h"
-#include "WindowTestSupport.h"
+#include "Files.h"
+#include "Screen.h"
+#include "SettingsSnapshot.h"
+#include "TestForm.h"
+#include "WorkingFolder.h"
 
-using vrintest::WorkFolder;
+using namespace vrin::test;
 
 namespace {
 
-const QByteArray DefaultsFile = "0\r\n150\r\n100\r\n7\r\n1\r\n1\r\n0\r\n";
-
-vrin::SpinEntry* entry(TForm1& form, int number) {
-    vrin::SpinEntry* entries[] = {form.SpinEdit1, form.SpinEdit2, form.SpinEdit3, form.SpinEdit4};
+vrin::SpinEntry* entry(TestForm& form, int number) {
+    const WindowControls& c = form.controls();
+    vrin::SpinEntry* entries[] = {c.turn, c.color, c.comb, c.core};
     return entries[number - 1];
 }
 
@@ -46,17 +47,17 @@ class EntryTest : public QObject {
     void correctionOnLeaving();
 
   private:
-    std::unique_ptr<WorkFolder> folder_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<WorkingFolder> folder_;
+    std::unique_ptr<TestForm> form_;
 };
 
 // Each case starts from the defaults file: Turn 0, Color 150, Comb 100, Core 7 of at most 10.
 void EntryTest::init() {
-    folder_ = std::make_unique<WorkFolder>();
-    folder_->write("VrinF.ini", DefaultsFile);
-    form_ = std::make_unique<TForm1>();
-    QVERIFY(vrintest::showAndWait(form_.get()));
-    form_->Button1->setFocus(Qt::OtherFocusReason);
+    folder_ = std::make_unique<WorkingFolder>();
+    WriteBytes("VrinF.ini", DefaultSettingsBytes);
+    form_ = std::make_unique<TestForm>();
+    QVERIFY(ShowAndWait(&form_->window()));
+    form_->controls().testDraw->setFocus(Qt::OtherFocusReason);
 }
 
 void EntryTest::cleanup() {
@@ -144,7 +145,7 @@ void EntryTest::typing() {
 
     QCOMPARE(text(e), expected);
     QCOMPARE(e->edit()->text(), expected); // the entry shows what the setting holds
-    QCOMPARE(text(form_->SpinEdit4), core);
+    QCOMPARE(text(form_->controls().core), core);
     QCOMPARE(alerted, alerts);
 }
 
@@ -160,10 +161,10 @@ void EntryTest::selectionOnEntering() {
     QFETCH(QString, how);
     QFETCH(bool, allSelected);
 
-    vrin::SpinEntry* color = form_->SpinEdit2;
+    vrin::SpinEntry* color = form_->controls().color;
     if (how == "tab") {
-        form_->SpinEdit1->edit()->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(form_->SpinEdit1->edit(), Qt::Key_Tab);
+        form_->controls().turn->edit()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(form_->controls().turn->edit(), Qt::Key_Tab);
     } else if (how == "arrow") {
         QTest::mousePress(color->upButton(), Qt::LeftButton);
     } else {
@@ -191,7 +192,7 @@ void EntryTest::arrowButtonClick() {
     QFETCH(bool, releaseOver);
     QFETCH(QString, expected);
 
-    vrin::SpinEntry* color = form_->SpinEdit2;
+    vrin::SpinEntry* color = form_->controls().color;
     QWidget* button = up ? static_cast<QWidget*>(color->upButton()) : color->downButton();
     QTest::mousePress(button, Qt::LeftButton);
     QVERIFY(color->edit()->hasFocus());
@@ -208,10 +209,10 @@ void EntryTest::arrowButtonClick() {
 
 // Held down, the button steps 400 ms after the press and then every 100 ms; the release adds one.
 void EntryTest::arrowButtonRepeat() {
-    vrin::SpinEntry* color = form_->SpinEdit2;
+    vrin::SpinEntry* color = form_->controls().color;
     std::vector<qint64> stepTimes;
     QElapsedTimer clock;
-    form_->settings().Color.AddObserver([&] { stepTimes.push_back(clock.elapsed()); });
+    form_->form().Settings().Color.AddObserver([&] { stepTimes.push_back(clock.elapsed()); });
 
     clock.start();
     QTest::mousePress(color->upButton(), Qt::LeftButton);
@@ -289,14 +290,14 @@ void EntryTest::correctionOnLeaving() {
         QTest::keyClick(e->edit(), Qt::Key_Tab);
         QVERIFY(!e->edit()->hasFocus());
     } else if (leaveBy == "button") {
-        QTest::mouseClick(form_->Button1, Qt::LeftButton);
-        QVERIFY(form_->Button1->hasFocus());
+        QTest::mouseClick(form_->controls().testDraw, Qt::LeftButton);
+        QVERIFY(form_->controls().testDraw->hasFocus());
     } else {
         other.resize(100, 100);
-        QVERIFY(vrintest::showAndWait(&other));
+        QVERIFY(ShowAndWait(&other));
     }
     QCOMPARE(text(e), expected);
-    QCOMPARE(text(form_->SpinEdit4), core);
+    QCOMPARE(text(form_->controls().core), core);
 }
 
 QTEST_MAIN(EntryTest)

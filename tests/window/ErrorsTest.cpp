@@ -6,9 +6,12 @@
 
 #include <stdexcept>
 
-#include "ui/ErrorDisplay.h"
+#include "ModalWatcher.h"
+#include "Screen.h"
 #include "base/Errors.h"
-#include "WindowTestSupport.h"
+#include "qt/ErrorBox.h"
+#include "qt/QtToolkit.h"
+#include "ui/ErrorDisplay.h"
 
 namespace {
 
@@ -63,7 +66,7 @@ void ErrorsTest::errorBoxText_data() {
 void ErrorsTest::errorBoxText() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(vrin::ErrorBoxText(message), shown);
+    QCOMPARE(QString::fromStdString(vrin::ui::ErrorBoxText(message.toStdString())), shown);
 }
 
 void ErrorsTest::exceptionLeavingAnEventHandler_data() {
@@ -78,8 +81,8 @@ void ErrorsTest::exceptionLeavingAnEventHandler() {
     QFETCH(QString, text);
 
     FailingWidget widget;
-    vrintest::ModalWatcher watcher;
-    QVERIFY(vrintest::showAndWait(&widget));
+    vrin::test::ModalWatcher watcher;
+    QVERIFY(vrin::test::ShowAndWait(&widget));
     QTest::keyClick(&widget, Qt::Key(key));
     QCOMPARE(watcher.boxes().size(), size_t(1));
     QCOMPARE(watcher.boxes()[0].text, text);
@@ -92,15 +95,16 @@ void ErrorsTest::exceptionLeavingAnEventHandler() {
 }
 
 void ErrorsTest::runHandler() {
-    vrintest::ModalWatcher watcher;
+    vrin::test::ModalWatcher watcher;
+    vrin::QtToolkit toolkit;
     int steps = 0;
-    QVERIFY(!vrin::RunHandler([&] {
+    QVERIFY(!vrin::ui::RunHandler(toolkit, [&] {
         ++steps;
         throw vrin::ConversionError("x");
         ++steps;
     }));
     QCOMPARE(steps, 1);
-    QVERIFY(vrin::RunHandler([&] { ++steps; }));
+    QVERIFY(vrin::ui::RunHandler(toolkit, [&] { ++steps; }));
     QCOMPARE(steps, 2);
     QCOMPARE(watcher.boxes().size(), size_t(1));
     QCOMPARE(watcher.boxes()[0].text, QString("'x' is not a valid integer value."));

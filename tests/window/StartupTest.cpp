@@ -6,24 +6,30 @@
 #include <QTest>
 #include <QWindow>
 
-#include "ui/ErrorDisplay.h"
-#include "qt/SpinEntry.h"
-#include "app/TForm1.h"
-#include "WindowTestSupport.h"
+#include "Files.h"
+#include "Images.h"
+#include "ModalWatcher.h"
+#include "Screen.h"
+#include "SettingsSnapshot.h"
+#include "TestForm.h"
+#include "WorkingFolder.h"
 
-using vrintest::ModalWatcher;
-using vrintest::WorkFolder;
+using namespace vrin::test;
 
 namespace {
 
-const QByteArray DefaultsFile = "0\r\n150\r\n100\r\n7\r\n1\r\n1\r\n0\r\n";
+const std::string DefaultsFile = DefaultSettingsBytes;
 
 QRgb windowColor(QWidget& w) {
     return w.palette().color(QPalette::Window).rgb();
 }
 
-QRect drawingArea(TForm1& form) {
-    return QRect(0, 0, form.clientWidth() - TForm1::PanelWidth, form.clientHeight());
+QRect drawingArea(TestForm& form) {
+    return QRect(0, 0, form.window().width() - TForm1::PanelWidth, form.window().height());
+}
+
+QSize outerSize(TestForm& form) {
+    return form.window().frameGeometry().size();
 }
 
 void clickButton(QPushButton* button) {
@@ -46,45 +52,45 @@ class StartupTest : public QObject {
 };
 
 void StartupTest::firstStartWithoutFile() {
-    WorkFolder folder;
+    WorkingFolder folder;
     ModalWatcher watcher;
-    TForm1 form;
+    TestForm form;
 
     QCOMPARE(watcher.boxes().size(), size_t(0));
-    QCOMPARE(Form1, &form);
+    QCOMPARE(Form1, &form.form());
     // The file holds the layout's defaults, written before the Comb rule ran.
-    QCOMPARE(folder.read("VrinF.ini"), DefaultsFile);
-    QCOMPARE(form.settings().Core.Text(), std::string("3"));
-    QCOMPARE(form.settings().Core.MaxValue(), 3);
-    QCOMPARE(form.outerSize(), QSize(640, 480));
+    QCOMPARE(ReadBytes("VrinF.ini"), DefaultsFile);
+    QCOMPARE(form->Settings().Core.Text(), std::string("3"));
+    QCOMPARE(form->Settings().Core.MaxValue(), 3);
+    QCOMPARE(outerSize(form), QSize(640, 480));
     QCOMPARE(Drawn, 1);
-    QVERIFY(form.keptDrawing().isNull());
+    QVERIFY(form.window().KeptDrawing().isNull());
 
-    QVERIFY(vrintest::showAndWait(&form));
+    QVERIFY(ShowAndWait(&form.window()));
     // Centred on the 1280 x 1024 screen.
-    QCOMPARE(form.frameGeometry().topLeft(), QPoint(320, 272));
-    const QImage shown = vrintest::grabFromScreen(&form);
-    QCOMPARE(vrintest::pixelsOtherThan(shown, drawingArea(form), windowColor(form)), 0);
+    QCOMPARE(form.window().frameGeometry().topLeft(), QPoint(320, 272));
+    const QImage shown = GrabFromScreen(&form.window());
+    QCOMPARE(PixelsOtherThan(shown, drawingArea(form), windowColor(form.window())), 0);
 }
 
 void StartupTest::defaultsFileRunsNoRule() {
-    WorkFolder folder;
-    folder.write("VrinF.ini", DefaultsFile);
+    WorkingFolder folder;
+    WriteBytes("VrinF.ini", DefaultsFile);
     ModalWatcher watcher;
-    TForm1 form;
+    TestForm form;
 
     QCOMPARE(watcher.boxes().size(), size_t(0));
-    QCOMPARE(form.settings().Core.Text(), std::string("7"));
-    QCOMPARE(form.settings().Core.MaxValue(), 10);
-    QCOMPARE(form.outerSize(), QSize(640, 480));
+    QCOMPARE(form->Settings().Core.Text(), std::string("7"));
+    QCOMPARE(form->Settings().Core.MaxValue(), 10);
+    QCOMPARE(outerSize(form), QSize(640, 480));
     QCOMPARE(Drawn, 1);
-    QCOMPARE(folder.read("VrinF.ini"), DefaultsFile);
+    QCOMPARE(ReadBytes("VrinF.ini"), DefaultsFile);
 
-    QVERIFY(vrintest::showAndWait(&form));
+    QVERIFY(ShowAndWait(&form.window()));
     for (int i = 0; i < 4; ++i) {
-        QTest::mouseClick(form.SpinEdit4->upButton(), Qt::LeftButton);
+        QTest::mouseClick(form.controls().core->upButton(), Qt::LeftButton);
     }
-    QCOMPARE(form.settings().Core.Text(), std::string("10"));
+    QCOMPARE(form->Settings().Core.Text(), std::string("10"));
 }
 
 void StartupTest::badFile_data() {
@@ -118,40 +124,40 @@ void StartupTest::badFile() {
     QFETCH(QString, turn);
     QFETCH(QString, color);
 
-    WorkFolder work;
+    WorkingFolder work;
     if (folder) {
-        QVERIFY(QDir(work.path()).mkdir("VrinF.ini"));
+        QVERIFY(QDir(QString::fromStdString(work.path())).mkdir("VrinF.ini"));
     } else {
-        work.write("VrinF.ini", content);
+        WriteBytes("VrinF.ini", content.toStdString());
     }
     ModalWatcher watcher;
-    auto form = std::make_unique<TForm1>();
-    watcher.setWatchedWindow(form.get());
+    auto form = std::make_unique<TestForm>();
+    watcher.setWatchedWindow(&form->window());
 
     QCOMPARE(watcher.boxes().size(), size_t(1));
-    const vrintest::SeenBox& box = watcher.boxes().front();
+    const SeenBox& box = watcher.boxes().front();
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.title, QCoreApplication::applicationName());
     QCOMPARE(box.title, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     QCOMPARE(box.buttons, QStringList{"OK"});
     QVERIFY2(box.text.startsWith(message), qPrintable(box.text));
-    QVERIFY(!form->isVisible());
+    QVERIFY(!form->window().isVisible());
 
-    QCOMPARE(form->outerSize(), QSize(628, 480));
+    QCOMPARE(outerSize(*form), QSize(628, 480));
     QCOMPARE(Drawn, 0);
-    QCOMPARE(QString::fromStdString(form->settings().Turn.Text()), turn);
-    QCOMPARE(QString::fromStdString(form->settings().Color.Text()), color);
+    QCOMPARE(QString::fromStdString(form->form().Settings().Turn.Text()), turn);
+    QCOMPARE(QString::fromStdString(form->form().Settings().Color.Text()), color);
     // The Comb rule did not run.
-    QCOMPARE(form->settings().Core.Text(), std::string("7"));
-    QCOMPARE(form->settings().Core.MaxValue(), 10);
-    QCOMPARE(QFileInfo(work.file("VrinF.ini")).isDir(), folder);
+    QCOMPARE(form->form().Settings().Core.Text(), std::string("7"));
+    QCOMPARE(form->form().Settings().Core.MaxValue(), 10);
+    QCOMPARE(QFileInfo(QString::fromStdString(work.file("VrinF.ini"))).isDir(), folder);
 
-    QVERIFY(vrintest::showAndWait(form.get()));
-    clickButton(form->Button2);
+    QVERIFY(ShowAndWait(&form->window()));
+    clickButton(form->controls().saveBitmap);
     QCOMPARE(Drawn, 1);
-    QCOMPARE(form->keptDrawing().size(), form->size());
-    const QImage shown = vrintest::grabFromScreen(form.get());
-    QVERIFY(vrintest::pixelsOtherThan(shown, drawingArea(*form), windowColor(*form)) > 1000);
+    QCOMPARE(form->window().KeptDrawing().size(), form->window().size());
+    const QImage shown = GrabFromScreen(&form->window());
+    QVERIFY(PixelsOtherThan(shown, drawingArea(*form), windowColor(form->window())) > 1000);
     form.reset();
 }
 
@@ -168,58 +174,59 @@ void StartupTest::storesAtClose() {
     QFETCH(bool, byEndButton);
     QFETCH(QByteArray, colorLine);
 
-    WorkFolder work;
-    work.write("VrinF.ini", DefaultsFile);
+    WorkingFolder work;
+    WriteBytes("VrinF.ini", DefaultsFile);
     ModalWatcher watcher;
-    TForm1 form;
-    QVERIFY(vrintest::showAndWait(&form));
+    TestForm form;
+    QVERIFY(ShowAndWait(&form.window()));
 
-    vrin::SpinLineEdit* color = form.SpinEdit2->edit();
+    vrin::SpinLineEdit* color = form.controls().color->edit();
     color->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(color, "300");
-    QCOMPARE(form.settings().Color.Text(), std::string("300"));
+    QCOMPARE(form->Settings().Color.Text(), std::string("300"));
 
     if (byEndButton) {
-        clickButton(form.Button6);
+        clickButton(form.controls().end);
     } else {
-        form.windowHandle()->close();
+        form.window().windowHandle()->close();
     }
-    QVERIFY(!form.isVisible());
+    QVERIFY(!form.window().isVisible());
     QCOMPARE(watcher.boxes().size(), size_t(0));
-    QCOMPARE(work.read("VrinF.ini"), "0\r\n" + colorLine + "\r\n100\r\n7\r\n1\r\n1\r\n0\r\n");
+    QCOMPARE(ReadBytes("VrinF.ini"),
+             "0\r\n" + colorLine.toStdString() + "\r\n100\r\n7\r\n1\r\n1\r\n0\r\n");
 }
 
 // While the file cannot be stored every close shows the error and the window stays; the box's
 // second button ends without storing.
 void StartupTest::unwritableFileAtClose() {
-    WorkFolder work;
+    WorkingFolder work;
     ModalWatcher watcher({"OK", "OK", "Close without saving"});
-    TForm1 form;
-    watcher.setWatchedWindow(&form);
-    QVERIFY(vrintest::showAndWait(&form));
-    QVERIFY(QFile::remove(work.file("VrinF.ini")));
-    QVERIFY(QDir(work.path()).mkdir("VrinF.ini"));
+    TestForm form;
+    watcher.setWatchedWindow(&form.window());
+    QVERIFY(ShowAndWait(&form.window()));
+    QVERIFY(QFile::remove(QString::fromStdString(work.file("VrinF.ini"))));
+    QVERIFY(QDir(QString::fromStdString(work.path())).mkdir("VrinF.ini"));
 
-    clickButton(form.Button6);
+    clickButton(form.controls().end);
     QCOMPARE(watcher.boxes().size(), size_t(1));
-    QVERIFY(form.isVisible());
-    form.windowHandle()->close();
+    QVERIFY(form.window().isVisible());
+    form.window().windowHandle()->close();
     QCOMPARE(watcher.boxes().size(), size_t(2));
-    QVERIFY(form.isVisible());
+    QVERIFY(form.window().isVisible());
     // The window still works between the attempts.
-    clickButton(form.Button1);
-    QCOMPARE(form.keptDrawing().size(), form.size());
+    clickButton(form.controls().testDraw);
+    QCOMPARE(form.window().KeptDrawing().size(), form.window().size());
 
-    clickButton(form.Button6);
+    clickButton(form.controls().end);
     QCOMPARE(watcher.boxes().size(), size_t(3));
-    QVERIFY(!form.isVisible());
-    for (const vrintest::SeenBox& box : watcher.boxes()) {
+    QVERIFY(!form.window().isVisible());
+    for (const SeenBox& box : watcher.boxes()) {
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, (QStringList{"OK", "Close without saving"}));
         QVERIFY2(box.text.startsWith("Cannot create file \"VrinF.ini\""), qPrintable(box.text));
         QVERIFY(box.mainWindowVisible);
     }
-    QVERIFY(QFileInfo(work.file("VrinF.ini")).isDir());
+    QVERIFY(QFileInfo(QString::fromStdString(work.file("VrinF.ini"))).isDir());
 }
 
 QTEST_MAIN(StartupTest)

@@ -1,116 +1,26 @@
-#include "BitmapTestSupport.h"
+#include "Images.h"
 
 #include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringList>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
-#include <sys/fsuid.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 namespace vrin::test {
 
-namespace fs = std::filesystem;
+QRgb ToRgb(ColorRef color) {
+    return qRgb(RedOf(color), GreenOf(color), BlueOf(color));
+}
 
-WorkingFolder::WorkingFolder() : previous_(fs::current_path().string()) {
-    std::string pattern = (fs::temp_directory_path() / "vrin-bitmap-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
+raster::ConstPixelView ViewOf(const QImage& rgb32) {
+    if (rgb32.format() != QImage::Format_RGB32) {
+        throw std::logic_error("ViewOf needs an image of the format RGB32");
     }
-    path_ = pattern;
-    fs::current_path(path_);
-}
-
-WorkingFolder::~WorkingFolder() {
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    fs::remove_all(path_, ignored);
-}
-
-std::vector<std::string> WorkingFolder::entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-ScopedChdir::ScopedChdir(const std::string& path) : previous_(fs::current_path().string()) {
-    fs::current_path(path);
-}
-
-ScopedChdir::~ScopedChdir() {
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-}
-
-ScopedTmpfs::ScopedTmpfs(const std::string& path, const std::string& size) : path_(path) {
-    const std::string options = "size=" + size + ",mode=0777";
-    if (::mount("vrin-test", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0) {
-        mounted_ = true;
-    } else {
-        error_ = std::strerror(errno);
-    }
-}
-
-ScopedTmpfs::~ScopedTmpfs() {
-    if (mounted_) {
-        ::umount2(path_.c_str(), MNT_DETACH);
-    }
-}
-
-ScopedAccessAsNobody::ScopedAccessAsNobody() {
-    if (::geteuid() != 0) {
-        return;
-    }
-    // Leaving file-system uid 0 also drops the capabilities that would override the file modes;
-    // going back to 0 restores them. Both calls act on this thread only.
-    ::setfsgid(65534);
-    ::setfsuid(65534);
-    active_ = true;
-}
-
-ScopedAccessAsNobody::~ScopedAccessAsNobody() {
-    if (active_) {
-        ::setfsuid(0);
-        ::setfsgid(0);
-    }
-}
-
-std::string ReadBytes(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read " + fileName);
-    }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& fileName, const std::string& bytes) {
-    std::ofstream out(fileName, std::ios::binary);
-    out << bytes;
-    if (!out.flush()) {
-        throw std::runtime_error("cannot write " + fileName);
-    }
-}
-
-uint32_t U16At(const std::string& bytes, size_t offset) {
-    return static_cast<uint32_t>(static_cast<unsigned char>(bytes.at(offset))) |
-           static_cast<uint32_t>(static_cast<unsigned char>(bytes.at(offset + 1))) << 8;
-}
-
-uint32_t U32At(const std::string& bytes, size_t offset) {
-    return U16At(bytes, offset) | U16At(bytes, offset + 2) << 16;
+    return {reinterpret_cast<const uint32_t*>(rgb32.constBits()), rgb32.width(), rgb32.height(),
+            static_cast<ptrdiff_t>(rgb32.bytesPerLine() / 4)};
 }
 
 QImage ReadWithQt(const std::string& fileName) {
@@ -216,6 +126,19 @@ std::set<std::pair<int, int>> Shape(const QImage& image, QRgb background) {
         }
     }
     return pixels;
+}
+
+int PixelsOtherThan(const QImage& image, const QRect& rect, QRgb color) {
+    int n = 0;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFF) != (color & 0xFFFFFF)) {
+                ++n;
+            }
+        }
+    }
+    return n;
 }
 
 } // namespace vrin::test

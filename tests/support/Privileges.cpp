@@ -1,38 +1,21 @@
-#include "SettingsFolder.h"
+#include "Privileges.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <grp.h>
 #include <sstream>
-#include <sys/stat.h>
+#include <stdexcept>
+#include <sys/fsuid.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "base/Errors.h"
-
-namespace fs = std::filesystem;
 
 namespace vrin::test {
 
 namespace {
 
 constexpr uid_t NobodyId = 65534;
-
-// Restores write and search permission everywhere below `dir`, so that a plain user can remove a
-// folder that a test made read-only.
-void makeRemovable(const fs::path& dir) {
-    std::error_code ignored;
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-    for (auto it = fs::recursive_directory_iterator(dir, ignored);
-         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        }
-    }
-}
 
 std::string kindOf(const std::exception& error) {
     if (dynamic_cast<const FileOpenError*>(&error)) {
@@ -96,62 +79,11 @@ Outcome unpack(const std::string& bytes) {
 
 } // namespace
 
-void SettingsFolder::SetUp() {
-    previous_ = fs::current_path().string();
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vrin-settings-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-    path_ = pattern;
-    ASSERT_EQ(::chmod(path_.c_str(), 0755), 0);
-    ASSERT_EQ(::chdir(path_.c_str()), 0);
-}
-
-void SettingsFolder::TearDown() {
-    if (!previous_.empty()) {
-        EXPECT_EQ(::chdir(previous_.c_str()), 0);
-    }
-    if (!path_.empty()) {
-        makeRemovable(path_);
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << "cannot read " << path;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.close();
-    ASSERT_TRUE(out) << "cannot write " << path;
-}
-
-std::set<std::string> Listing(const std::string& dir) {
-    std::set<std::string> entries;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(dir, error);
-         it != fs::recursive_directory_iterator(); it.increment(error)) {
-        const fs::file_type type = it->symlink_status().type();
-        const char mark = type == fs::file_type::regular     ? 'f'
-                          : type == fs::file_type::directory ? 'd'
-                          : type == fs::file_type::symlink   ? 'l'
-                          : type == fs::file_type::fifo      ? 'p'
-                                                             : '?';
-        entries.insert(std::string(1, mark) + " " + it->path().lexically_relative(dir).string());
-    }
-    EXPECT_FALSE(error) << error.message();
-    return entries;
-}
-
 void GiveToNobody(const std::string& path) {
     if (::geteuid() == 0) {
-        ASSERT_EQ(::lchown(path.c_str(), NobodyId, NobodyId), 0) << std::strerror(errno);
+        if (::lchown(path.c_str(), NobodyId, NobodyId) != 0) {
+            throw std::runtime_error("cannot give " + path + " to nobody: " + std::strerror(errno));
+        }
     }
 }
 
@@ -211,6 +143,24 @@ Outcome CaptureAsNobody(const std::function<std::string()>& step) {
         return {"the child failed", "status " + std::to_string(status), ""};
     }
     return unpack(bytes);
+}
+
+ScopedAccessAsNobody::ScopedAccessAsNobody() {
+    if (::geteuid() != 0) {
+        return;
+    }
+    // Leaving file-system uid 0 also drops the capabilities that would override the file modes;
+    // going back to 0 restores them. Both calls act on this thread only.
+    ::setfsgid(NobodyId);
+    ::setfsuid(NobodyId);
+    active_ = true;
+}
+
+ScopedAccessAsNobody::~ScopedAccessAsNobody() {
+    if (active_) {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
 }
 
 } // namespace vrin::test
