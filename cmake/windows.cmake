@@ -1,0 +1,27 @@
+# The Windows build's targets, included from the top-level CMakeLists.txt when targeting Windows.
+if(VRIN_SANITIZE OR VRIN_FUZZ)
+  message(FATAL_ERROR "VRIN_SANITIZE and VRIN_FUZZ are for the Linux build only")
+endif()
+
+# The error types. Writing files goes through the Win32 file API on Windows, so the POSIX file
+# layer (platform/FileWrite.cpp) is not part of this build.
+add_library(vrin_errors STATIC platform/Errors.cpp platform/Errors.h)
+target_include_directories(vrin_errors PUBLIC ${PROJECT_SOURCE_DIR}/platform)
+
+add_subdirectory(flake)
+add_subdirectory(win32)
+
+include(CTest)
+if(BUILD_TESTING)
+  # GoogleTest from Debian's sources (package googletest), built with the cross compiler.
+  set(VRIN_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest source tree")
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${VRIN_GOOGLETEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  if(NOT TARGET GTest::gtest)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+  endif()
+  add_subdirectory(tests/flake)
+  add_subdirectory(tests/win32)
+endif()
