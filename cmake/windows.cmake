@@ -1,0 +1,21 @@
+# The Windows build's targets, included from the top-level CMakeLists.txt when targeting Windows.
+if(VRIN_SANITIZE OR VRIN_FUZZ)
+  message(FATAL_ERROR "VRIN_SANITIZE and VRIN_FUZZ are for the Linux build only")
+endif()
+
+add_subdirectory(win32)
+
+include(CTest)
+if(BUILD_TESTING)
+  # GoogleTest from Debian's sources (package googletest), built with the cross compiler.
+  set(VRIN_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest source tree")
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${VRIN_GOOGLETEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  if(NOT TARGET GTest::gtest)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+  endif()
+  add_subdirectory(tests/flake)
+  add_subdirectory(tests/win32)
+endif()

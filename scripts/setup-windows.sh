@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs, when missing, what building Vrin for 32-bit Windows and testing it under Wine need:
+# the mingw-w64 i686 cross compiler (posix threads), Wine with its 32-bit half, the GoogleTest
+# sources to build the test framework for Windows, and the tools of the Wine test sessions.
+# Safe to run again: it changes nothing when everything is there. Works as root or through sudo.
+set -euo pipefail
+
+packages=(
+    # building: the cross compiler and binutils, CMake and Ninja, GoogleTest built from source
+    g++-mingw-w64-i686-posix binutils-mingw-w64-i686 cmake ninja-build googletest
+    # the same for x86-64: the Windows tests run as a 64-bit build on machines that cannot
+    # execute 32-bit code (cmake/mingw-x86_64.cmake)
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    # running: Wine for 32-bit Windows programs
+    wine wine32:i386 wine64
+    # the text's face where "ＭＳ Ｐゴシック" is missing; Wine takes the system's fonts
+    fonts-ipafont-gothic
+    # tests: a private X server with a window manager, screenshots, window control, packaging
+    xvfb xauth x11-utils openbox imagemagick wmctrl xdotool zip
+)
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+missing=()
+for p in "${packages[@]}"; do
+    installed "$p" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+else
+    echo "setup-windows: these packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+    exit 1
+fi
+
+# wine32 is an i386 package: the architecture must be known before the package lists are read.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    echo "setup-windows: adding the i386 architecture"
+    "${as_root[@]}" dpkg --add-architecture i386
+fi
+
+echo "setup-windows: installing ${missing[*]}"
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q --no-install-recommends "${missing[@]}"

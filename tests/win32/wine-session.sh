@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Runs a command inside one Wine session: a new Wine prefix in a temporary folder, booted once,
+# on a private Xvfb server with the openbox window manager. Afterwards, on every path, the
+# session's Wine server is ended, openbox and Xvfb are stopped and the folder is removed.
+#   wine-session.sh command args...
+# The command sees DISPLAY, WINEPREFIX, WINEDEBUG=-all, and VRIN_WINE64 / VRIN_WINE32 naming
+# the Wine loaders this machine can run (empty where it cannot). How long the first boot took is
+# written to stderr. The command's exit code is passed on.
+set -euo pipefail
+
+if [ $# -eq 0 ]; then
+    echo "usage: wine-session.sh command args..." >&2
+    exit 2
+fi
+for tool in Xvfb openbox wineserver; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "wine-session.sh: $tool is not installed (bash scripts/setup-windows.sh)" >&2
+        exit 2
+    fi
+done
+
+# Debian installs the loaders in /usr/lib/wine. A loader counts only if this machine runs it:
+# some virtual machines cannot execute 32-bit code at all.
+runs() {
+    [ -x "$1" ] && "$1" --version >/dev/null 2>&1
+}
+VRIN_WINE64=
+VRIN_WINE32=
+runs /usr/lib/wine/wine64 && VRIN_WINE64=/usr/lib/wine/wine64
+runs /usr/lib/wine/wine && VRIN_WINE32=/usr/lib/wine/wine
+if [ -z "$VRIN_WINE64$VRIN_WINE32" ]; then
+    echo "wine-session.sh: no Wine loader runs on this machine (bash scripts/setup-windows.sh)" >&2
+    exit 2
+fi
+[ -n "$VRIN_WINE32" ] || echo "wine-session.sh: this machine cannot run 32-bit programs; only 64-bit Windows programs will start" >&2
+export VRIN_WINE64 VRIN_WINE32
+# A 64-bit prefix runs 64-bit and, where the machine can, 32-bit programs.
+boot_loader=${VRIN_WINE64:-$VRIN_WINE32}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/wine-session.XXXXXX")
+export WINEPREFIX="$work/prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer prompts at boot
+xvfb=
+openbox_pid=
+cleanup() {
+    local rc=$?
+    if [ -d "$WINEPREFIX" ]; then
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
+    fi
+    for pid in $openbox_pid $xvfb; do
+        if kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    rm -rf "$work"
+    exit "$rc"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 1 200); do
+    grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
+    if ! kill -0 "$xvfb" 2>/dev/null; then
+        echo "wine-session.sh: Xvfb did not start:" >&2
+        cat "$work/xvfb.log" >&2
+        exit 2
+    fi
+    sleep 0.05
+done
+if ! grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then
+    echo "wine-session.sh: Xvfb gave no display number in time" >&2
+    exit 2
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+openbox_pid=$!
+
+start=$(date +%s.%N)
+if ! "$boot_loader" wineboot -i >"$work/wineboot.log" 2>&1; then
+    echo "wine-session.sh: wineboot failed:" >&2
+    cat "$work/wineboot.log" >&2
+    exit 2
+fi
+wineserver -w
+end=$(date +%s.%N)
+awk -v s="$start" -v e="$end" 'BEGIN { printf "wine-session.sh: the prefix booted in %.1f s\n", e - s }' >&2
+
+set +e
+"$@"
+rc=$?
+set -e
+exit "$rc"
