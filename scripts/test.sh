@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite twice: a normal build, then a build under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Then runs each fuzzer for a bounded time.
+# Sets up, checks the formatting, builds and runs the whole test suite twice: a normal build, then
+# a build under AddressSanitizer and UndefinedBehaviorSanitizer, both with warnings as errors.
+# Then runs each fuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -8,13 +9,14 @@ root=$PWD
 bash scripts/setup.sh
 
 jobs=$(nproc)
-werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
+
+echo "== formatting =="
+bash scripts/check-format.sh
 
 build_and_test() {
     local dir=$1
     shift
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRIN_WERROR=$werror "$@"
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRIN_WERROR=ON "$@"
     cmake --build "$dir" -j "$jobs"
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
@@ -29,7 +31,5 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 build_and_test build/sanitize -DVRIN_SANITIZE=ON
 
-if [ -x fuzz/run.sh ]; then
-    echo "== fuzzing =="
-    bash fuzz/run.sh build/fuzz
-fi
+echo "== fuzzing =="
+bash fuzz/run.sh build/fuzz
