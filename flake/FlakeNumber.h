@@ -4,9 +4,9 @@
 // The characters are the digits and the letters without I, L, O and U, so that no two look
 // alike; on input, case does not matter, I and L read as 1 and O as 0, and blanks, dashes and
 // underscores are ignored. Twenty-one characters each carry 5 bits: 19 carry the data and the
-// last two are check characters, which make any one mistyped character and any two swapped
-// neighbours fail the check (a Reed-Solomon code over the 32 symbols, whose words differ in at
-// least three places). The 95 data bits hold, from the top: a format version of 3 bits (0 for
+// last two are check characters, which make any one or two mistyped characters, and so any two
+// swapped neighbours, fail the check (a Reed-Solomon code over the 32 symbols, whose words differ
+// in at least three places). The 95 data bits hold, from the top: a format version of 3 bits (0 for
 // this format), the six settings packed into 28 bits, and the generator's 64-bit state.
 #pragma once
 
