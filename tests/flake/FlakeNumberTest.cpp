@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -62,9 +62,15 @@ class FlakeNumberRoundTrip : public ::testing::TestWithParam<RecipeCase> {};
 TEST_P(FlakeNumberRoundTrip, TheNumberReadsBackAsTheRecipe) {
     const FlakeRecipe& r = GetParam().recipe;
     const std::string number = FormatFlakeNumber(r);
-    EXPECT_TRUE(
-        std::regex_match(number, std::regex("([0-9A-HJKMNP-TV-Z]{3}-){6}[0-9A-HJKMNP-TV-Z]{3}")))
-        << number;
+    // Seven groups of three characters of the alphabet, joined by dashes.
+    ASSERT_EQ(number.size(), 27u) << number;
+    for (size_t k = 0; k < number.size(); ++k) {
+        if (k % 4 == 3) {
+            EXPECT_EQ(number[k], '-') << number;
+        } else {
+            EXPECT_NE(std::strchr(kAlphabet, number[k]), nullptr) << number;
+        }
+    }
     EXPECT_EQ(ParseFlakeNumber(number), r) << number;
     EXPECT_EQ(NormalizeFlakeNumber(number), withoutDashes(number));
 }
