@@ -51,6 +51,13 @@ FileTooLargeError::FileTooLargeError(const std::string& fileName, int64_t limitB
 OutOfResourcesError::OutOfResourcesError(const std::string& reason)
     : VrinError(reason.empty() ? std::string("Out of system resources") : reason) {}
 
+FlakeNumberError::FlakeNumberError(Kind kind, const std::string& detail)
+    : VrinError(detail), kind_(kind) {}
+
+FlakeNumberError::FlakeNumberError(Kind kind, const std::string& shownNumber,
+                                   const std::string& detail)
+    : VrinError("'" + shownNumber + "' is not a valid flake number: " + detail), kind_(kind) {}
+
 PrinterError::PrinterError(Kind kind, const std::string& detail)
     : VrinError(printerMessage(kind, detail)), kind_(kind) {}
 

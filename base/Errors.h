@@ -64,6 +64,28 @@ class OutOfResourcesError : public VrinError {
     explicit OutOfResourcesError(const std::string& reason = std::string());
 };
 
+// A flake number that cannot be read, or settings that no flake number can hold. The message
+// says what is wrong: the number as typed comes first where there is one.
+class FlakeNumberError : public VrinError {
+  public:
+    enum class Kind {
+        Empty,        // nothing but blanks and separators
+        BadCharacter, // a character that flake numbers do not use
+        WrongLength,  // too few or too many characters
+        Mistyped,     // the check characters do not match the others
+        LaterVersion, // a format this program does not know
+        OutOfRange,   // a setting outside the range a number holds
+    };
+    // A setting outside its range, with no number to name.
+    FlakeNumberError(Kind kind, const std::string& detail);
+    // `shownNumber` is the number as typed, already made fit to show.
+    FlakeNumberError(Kind kind, const std::string& shownNumber, const std::string& detail);
+    Kind kind() const { return kind_; }
+
+  private:
+    Kind kind_;
+};
+
 class PrinterError : public VrinError {
   public:
     enum class Kind {

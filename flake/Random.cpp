@@ -29,6 +29,14 @@ void Randomize(uint64_t seed) {
     programGenerator().Seed(seed);
 }
 
+uint64_t ProgramRandomState() {
+    return programGenerator().State();
+}
+
+void SetProgramRandomState(uint64_t state) {
+    programGenerator().SetState(state);
+}
+
 int32_t Random(int32_t n) {
     return currentSource()->Next(n);
 }

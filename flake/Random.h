@@ -22,12 +22,22 @@ class PortableRandom : public RandomSource {
     void Seed(uint64_t seed) { state_ = seed; }
     int32_t Next(int32_t n) override;
 
+    // The whole state: a generator set to a state read earlier repeats the draws made from it.
+    // Seeding with s sets the state s, so State() right after Seed(s) is s.
+    uint64_t State() const { return state_; }
+    void SetState(uint64_t state) { state_ = state; }
+
   private:
     uint64_t state_;
 };
 
 // Seeds the program's generator; the start-up sequence does this once.
 void Randomize(uint64_t seed);
+
+// The state of the program's generator, the one Random() draws from unless a ScopedRandomSource
+// has replaced it. Setting a state read before makes the following draws repeat exactly.
+uint64_t ProgramRandomState();
+void SetProgramRandomState(uint64_t state);
 
 // One draw from the current source: 0 <= r < n. n below 1 gives 0 and still counts as a draw.
 int32_t Random(int32_t n);

@@ -13,6 +13,10 @@ ImageSurface::ImageSurface(int32_t width, int32_t height, const QFont& font)
     setDevice(&image_);
 }
 
+ImageSurface::~ImageSurface() {
+    setDevice(nullptr);
+}
+
 const QImage& ImageSurface::image() {
     finish();
     return image_;

@@ -12,6 +12,8 @@ class ImageSurface : public PainterSurface, public ui::ImageCanvas {
   public:
     // A white image of width x height pixels; throws OutOfResourcesError where it cannot be made.
     ImageSurface(int32_t width, int32_t height, const QFont& font = QFont());
+    // Ends painting before the image goes: the base class outlives the image member.
+    ~ImageSurface() override;
 
     int32_t width() const { return image_.width(); }
     int32_t height() const { return image_.height(); }

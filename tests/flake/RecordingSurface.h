@@ -29,6 +29,9 @@ struct Call {
     Kind kind;
     int64_t a, b, c, d; // colour, width, height or coordinates
     std::string text;
+    bool operator==(const Call& o) const {
+        return kind == o.kind && a == o.a && b == o.b && c == o.c && d == o.d && text == o.text;
+    }
 };
 
 class RecordingSurface : public Surface {

@@ -351,6 +351,21 @@ TEST(ImageSurfaceTest, AnImageThatCannotBeMadeIsAnOutOfResourcesFailure) {
     EXPECT_THROW(ImageSurface(INT32_MAX, 2), OutOfResourcesError);
 }
 
+// Text keeps a painter open on the image; dropping the surface unread must end it before the
+// image goes (it used to paint on a freed image and crash).
+TEST(ImageSurfaceTest, ASurfaceDroppedWhilePaintingEndsCleanly) {
+    for (int k = 0; k < 3; ++k) {
+        ImageSurface surface(40, 20);
+        surface.SetFontHeight(12);
+        surface.TextOut(1, 1, "Vrin");
+        EXPECT_EQ(surface.width(), 40);
+    }
+    ImageSurface kept(40, 20);
+    kept.SetFontHeight(12);
+    kept.TextOut(1, 1, "Vrin");
+    EXPECT_EQ(at(kept.image(), 0, 0), kWhite);
+}
+
 TEST(PainterSurfaceTest, WithoutADeviceOnlyTheStateChanges) {
     PainterSurface surface;
     surface.SetPenColor(kPen);

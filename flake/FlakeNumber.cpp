@@ -1,0 +1,383 @@
+#include "flake/FlakeNumber.h"
+
+#include <array>
+#include <cstdio>
+
+#include "flake/IntText.h"
+#include "base/Errors.h"
+
+namespace vrin {
+
+namespace {
+
+using Kind = FlakeNumberError::Kind;
+
+// Digits and capitals without I, L, O and U; a character's place is its 5-bit value.
+constexpr char kAlphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+constexpr int kDataSymbols = 19;
+constexpr uint32_t kFormatVersion = 0;
+constexpr int kSettingsBits = 28;
+constexpr uint32_t kSettingsMask = (1u << kSettingsBits) - 1;
+// Longest typed text that a message quotes whole, in characters.
+constexpr size_t kShownLimit = 40;
+
+static_assert(kDataSymbols * 5 == 3 + kSettingsBits + 64, "the data symbols hold 95 bits");
+static_assert(FlakeNumberLength == kDataSymbols + 2, "two check characters");
+
+// Arithmetic in GF(32), the field of the 5-bit symbols, built from the primitive polynomial
+// x^5 + x^2 + 1; alpha = 2 generates every non-zero element.
+class Gf32 {
+  public:
+    Gf32() {
+        uint32_t x = 1;
+        for (int i = 0; i < 31; ++i) {
+            exp_[i] = exp_[i + 31] = static_cast<uint8_t>(x);
+            log_[x] = static_cast<uint8_t>(i);
+            x <<= 1;
+            if (x & 32u) {
+                x ^= 0x25u;
+            }
+        }
+    }
+    uint8_t Mul(uint8_t a, uint8_t b) const {
+        return a == 0 || b == 0 ? 0 : exp_[log_[a] + log_[b]];
+    }
+    uint8_t Power(int i) const { return exp_[i % 31]; }
+
+  private:
+    std::array<uint8_t, 62> exp_{};
+    std::array<uint8_t, 32> log_{};
+};
+
+const Gf32& field() {
+    static const Gf32 gf;
+    return gf;
+}
+
+using Symbols = std::array<uint8_t, FlakeNumberLength>;
+
+// Systematic encoding with the generator (x + alpha)(x + alpha^2) = x^2 + g1 x + g0: the two
+// check symbols are the remainder of data(x) * x^2 divided by it, so every word has the roots
+// alpha and alpha^2 and any two words differ in at least three symbols.
+void addCheckSymbols(Symbols& word) {
+    const Gf32& gf = field();
+    const uint8_t g1 = gf.Power(1) ^ gf.Power(2);
+    const uint8_t g0 = gf.Power(3);
+    uint8_t r1 = 0, r0 = 0;
+    for (int k = 0; k < kDataSymbols; ++k) {
+        const uint8_t feedback = word[k] ^ r1;
+        r1 = r0 ^ gf.Mul(feedback, g1);
+        r0 = gf.Mul(feedback, g0);
+    }
+    word[kDataSymbols] = r1;
+    word[kDataSymbols + 1] = r0;
+}
+
+// The word read as a polynomial, first symbol highest, at alpha^j.
+uint8_t syndrome(const Symbols& word, int j) {
+    const Gf32& gf = field();
+    const uint8_t point = gf.Power(j);
+    uint8_t sum = 0;
+    for (const uint8_t symbol : word) {
+        sum = gf.Mul(sum, point) ^ symbol;
+    }
+    return sum;
+}
+
+bool checkHolds(const Symbols& word) {
+    return syndrome(word, 1) == 0 && syndrome(word, 2) == 0;
+}
+
+// Bit b of the 95 data bits, 0 the lowest.
+bool dataBit(uint32_t high, uint64_t state, int b) {
+    return b >= 64 ? (high >> (b - 64) & 1u) != 0 : (state >> b & 1u) != 0;
+}
+
+Symbols encode(uint32_t high, uint64_t state) {
+    Symbols word{};
+    for (int k = 0; k < kDataSymbols; ++k) {
+        uint8_t value = 0;
+        for (int bit = 0; bit < 5; ++bit) {
+            value = static_cast<uint8_t>(value << 1 | (dataBit(high, state, 94 - 5 * k - bit)));
+        }
+        word[k] = value;
+    }
+    addCheckSymbols(word);
+    return word;
+}
+
+void decode(const Symbols& word, uint32_t& high, uint64_t& state) {
+    high = 0;
+    state = 0;
+    for (int k = 0; k < kDataSymbols; ++k) {
+        for (int bit = 0; bit < 5; ++bit) {
+            const int b = 94 - 5 * k - bit;
+            const bool set = (word[k] >> (4 - bit) & 1u) != 0;
+            if (!set) {
+                continue;
+            }
+            if (b >= 64) {
+                high |= 1u << (b - 64);
+            } else {
+                state |= uint64_t{1} << b;
+            }
+        }
+    }
+}
+
+std::string written(const Symbols& word) {
+    std::string text;
+    for (int k = 0; k < FlakeNumberLength; ++k) {
+        if (k > 0 && k % FlakeNumberGroup == 0) {
+            text += '-';
+        }
+        text += kAlphabet[word[k]];
+    }
+    return text;
+}
+
+// One character of the typed text: a code point, or a byte that starts no valid UTF-8 sequence.
+struct TypedChar {
+    uint32_t code = 0;
+    size_t length = 1;
+    bool valid = true;
+};
+
+TypedChar readChar(const std::string& text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    TypedChar c;
+    c.code = lead;
+    if (lead < 0x80) {
+        return c;
+    }
+    size_t extra = 0;
+    uint32_t code = 0;
+    unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+        code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2;
+        code = lead & 0x0Fu;
+        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        code = lead & 0x07u;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        c.valid = false;
+        return c;
+    }
+    if (at + extra >= text.size()) {
+        c.valid = false;
+        return c;
+    }
+    for (size_t i = 1; i <= extra; ++i) {
+        const unsigned char next = byte(at + i);
+        const unsigned char lo = i == 1 ? low : 0x80;
+        const unsigned char hi = i == 1 ? high : 0xBF;
+        if (next < lo || next > hi) {
+            c.valid = false;
+            return c;
+        }
+        code = code << 6 | (next & 0x3Fu);
+    }
+    c.code = code;
+    c.length = extra + 1;
+    return c;
+}
+
+bool isControl(uint32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
+// Blanks and dashes that people and word processors put between groups.
+bool isSeparator(uint32_t code) {
+    switch (code) {
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+    case '-':
+    case '_':
+    case 0x00A0: // no-break space
+    case 0x2007: // figure space
+    case 0x2009: // thin space
+    case 0x202F: // narrow no-break space
+    case 0x2212: // minus sign
+        return true;
+    default:
+        return code >= 0x2010 && code <= 0x2015; // hyphens and dashes
+    }
+}
+
+// The value of a number character, or -1.
+int symbolValue(uint32_t code) {
+    if (code >= 'a' && code <= 'z') {
+        code -= 'a' - 'A';
+    }
+    if (code == 'I' || code == 'L') {
+        return 1;
+    }
+    if (code == 'O') {
+        return 0;
+    }
+    for (int v = 0; v < 32; ++v) {
+        if (static_cast<uint32_t>(kAlphabet[v]) == code) {
+            return v;
+        }
+    }
+    return -1;
+}
+
+std::string codePointName(uint32_t code) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(code));
+    return buffer;
+}
+
+// The typed text as a message shows it: control characters as blanks, broken bytes as "?",
+// and a long text cut short.
+std::string shownText(const std::string& text) {
+    std::string shown;
+    size_t count = 0;
+    size_t cut = std::string::npos; // length of `shown` after kShownLimit - 3 characters
+    for (size_t at = 0; at < text.size();) {
+        const TypedChar c = readChar(text, at);
+        if (count == kShownLimit - 3) {
+            cut = shown.size();
+        }
+        if (++count > kShownLimit) {
+            return shown.substr(0, cut) + "...";
+        }
+        if (!c.valid) {
+            shown += '?';
+        } else if (isControl(c.code)) {
+            shown += ' ';
+        } else {
+            shown.append(text, at, c.length);
+        }
+        at += c.length;
+    }
+    return shown;
+}
+
+std::string badCharacterName(const std::string& text, size_t at, const TypedChar& c) {
+    if (!c.valid) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "0x%02X", static_cast<unsigned char>(text[at]));
+        return std::string("the byte ") + buffer;
+    }
+    if (isControl(c.code)) {
+        return "the character " + codePointName(c.code);
+    }
+    const std::string quoted = "'" + text.substr(at, c.length) + "'";
+    return c.code < 0x80 ? quoted : quoted + " (" + codePointName(c.code) + ")";
+}
+
+// The values of the number's characters, in order; throws for the faults of the text itself.
+std::string readSymbols(const std::string& text, Symbols& word) {
+    std::string values;
+    size_t position = 0;
+    for (size_t at = 0; at < text.size();) {
+        const TypedChar c = readChar(text, at);
+        ++position;
+        const int value = c.valid ? symbolValue(c.code) : -1;
+        if (value >= 0) {
+            values += static_cast<char>(value);
+        } else if (!c.valid || !isSeparator(c.code)) {
+            throw FlakeNumberError(Kind::BadCharacter, shownText(text),
+                                   badCharacterName(text, at, c) + " at position " +
+                                       std::to_string(position) + " is not used in flake numbers");
+        }
+        at += c.length;
+    }
+    if (values.empty()) {
+        throw FlakeNumberError(Kind::Empty, shownText(text), "it is empty");
+    }
+    if (values.size() != static_cast<size_t>(FlakeNumberLength)) {
+        throw FlakeNumberError(Kind::WrongLength, shownText(text),
+                               "it has " + std::to_string(values.size()) +
+                                   " characters instead of " + IntToStr(FlakeNumberLength) +
+                                   " (dashes and blanks are not counted)");
+    }
+    std::string canonical;
+    for (int k = 0; k < FlakeNumberLength; ++k) {
+        word[k] = static_cast<uint8_t>(values[k]);
+        canonical += kAlphabet[word[k]];
+    }
+    return canonical;
+}
+
+FlakeRecipe unpack(uint32_t settings, uint64_t state) {
+    FlakeRecipe recipe;
+    recipe.State = state;
+    recipe.Information = static_cast<int32_t>(settings % 3) - 1;
+    settings /= 3;
+    recipe.BgColor = static_cast<int32_t>(settings % 5) - 1;
+    settings /= 5;
+    recipe.Core = static_cast<int32_t>(settings % 10) + CoreRange.Min;
+    settings /= 10;
+    recipe.Comb = static_cast<int32_t>(settings % 141) + CombRange.Min;
+    settings /= 141;
+    recipe.Color = static_cast<int32_t>(settings % 156) + ColorRange.Min;
+    settings /= 156;
+    recipe.Turn = static_cast<int32_t>(settings);
+    return recipe;
+}
+
+} // namespace
+
+uint32_t PackRecipeSettings(const FlakeRecipe& recipe) {
+    CheckRecipe(recipe);
+    uint32_t packed = static_cast<uint32_t>(recipe.Turn - TurnRange.Min);
+    packed = packed * 156 + static_cast<uint32_t>(recipe.Color - ColorRange.Min);
+    packed = packed * 141 + static_cast<uint32_t>(recipe.Comb - CombRange.Min);
+    packed = packed * 10 + static_cast<uint32_t>(recipe.Core - CoreRange.Min);
+    packed = packed * 5 + static_cast<uint32_t>(recipe.BgColor - BgColorRange.Min);
+    packed = packed * 3 + static_cast<uint32_t>(recipe.Information - InformationRange.Min);
+    return packed;
+}
+
+std::string FormatFlakeNumberBits(uint32_t high, uint64_t state) {
+    return written(encode(high & 0x7FFFFFFFu, state));
+}
+
+std::string FormatFlakeNumber(const FlakeRecipe& recipe) {
+    return FormatFlakeNumberBits(kFormatVersion << kSettingsBits | PackRecipeSettings(recipe),
+                                 recipe.State);
+}
+
+std::string NormalizeFlakeNumber(const std::string& text) {
+    Symbols word{};
+    return readSymbols(text, word);
+}
+
+FlakeRecipe ParseFlakeNumber(const std::string& text) {
+    Symbols word{};
+    readSymbols(text, word);
+    if (!checkHolds(word)) {
+        throw FlakeNumberError(Kind::Mistyped, shownText(text),
+                               "a character is mistyped or two neighbouring characters are "
+                               "swapped");
+    }
+    uint32_t high = 0;
+    uint64_t state = 0;
+    decode(word, high, state);
+    if (high >> kSettingsBits != kFormatVersion) {
+        throw FlakeNumberError(Kind::LaterVersion, shownText(text),
+                               "it was made by a later version of Vrin");
+    }
+    const FlakeRecipe recipe = unpack(high & kSettingsMask, state);
+    try {
+        CheckRecipe(recipe);
+    } catch (const FlakeNumberError& error) {
+        throw FlakeNumberError(error.kind(), shownText(text), error.what());
+    }
+    return recipe;
+}
+
+} // namespace vrin
