@@ -23,15 +23,12 @@ bool setInEnvironment(const char* name) {
 }
 
 // While the application object is being made, a fatal toolkit message means that no display
-// could be opened: say so plainly instead of aborting.
-void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+// could be opened: say so plainly instead of aborting. Its other messages are not shown.
+void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString&) {
     if (type == QtFatalMsg) {
         std::fputs(NoDisplayMessage, stderr);
         std::fflush(stderr);
         std::_Exit(1);
-    }
-    if (qEnvironmentVariableIsSet("VRIN_DEBUG_QT")) {
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     }
 }
 
