@@ -9,12 +9,15 @@
 // - keptDrawing(): what the last Test Draw drew while the window was shown (null before), which
 //   the window paints again on every expose, at the top-left corner of the client area;
 // - clientWidth(), clientHeight(): the drawing area, the whole client area of the window;
+// - saveNotice(): the short notice after a successful Save Bitmap, over the panel (hidden
+//   otherwise);
 // - outerSize(): the size with the window frame, where the window system reports one;
 // - the controls, public and named as in the layout (Panel6, SpinEdit1, Button1, ...).
 #pragma once
 
 #include <QImage>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
@@ -25,6 +28,7 @@
 #include "PainterSurface.h"
 #include "SettingsFile.h"
 
+class QLabel;
 class QPushButton;
 
 namespace vrin {
@@ -55,6 +59,8 @@ class TForm1 : public QWidget {
     static constexpr int LayoutWidth = 628;
     static constexpr int LayoutHeight = 480;
     static constexpr int PanelWidth = 108;
+    // How long the notice after a successful Save Bitmap stays.
+    static constexpr int SaveNoticeMs = 4000;
 
     // Builds the window, hidden, and runs FormCreate; a failure of FormCreate is shown in the
     // error box and the construction goes on.
@@ -105,6 +111,7 @@ class TForm1 : public QWidget {
     vrin::FlakeSettings& settings() { return settings_; }
     vrin::PainterSurface& windowSurface() { return surface_; }
     const QImage& keptDrawing() const { return kept_; }
+    const QLabel* saveNotice() const { return saveNotice_; }
     int clientWidth() const { return width(); }
     int clientHeight() const { return height(); }
     QSize outerSize() const;
@@ -118,12 +125,18 @@ class TForm1 : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildLayout();
     void placeOnDesktop();
     QSize frameExtra() const;
     void bindButton(QPushButton* button, void (TForm1::*handler)(QObject*));
+    // The control that Tab stop `index` (0..10, in the Tab order) gives the focus to.
+    QWidget* tabStop(size_t index) const;
+    void showSaveNotice(const QString& fileName);
+    void placeSaveNotice();
 
     vrin::FlakeSettings settings_;
     vrin::PainterSurface surface_;
@@ -131,4 +144,12 @@ class TForm1 : public QWidget {
     QSize requestedOuter_;
     bool placed_ = false;
     bool frameFixPending_ = false;
+    QLabel* saveNotice_ = nullptr;
+    QTimer saveNoticeTimer_;
+    // Print commands running (a second one runs, and is refused, while the first hands its job
+    // over), and a close request that waits for them to end.
+    int printing_ = 0;
+    bool closeWhenPrinted_ = false;
+    // The user chose to close without saving while the settings could not be stored.
+    bool closeWithoutSaving_ = false;
 };

@@ -6,17 +6,22 @@
 
 #include <QGroupBox>
 
+#include <memory>
 #include <vector>
 
 #include "ChoiceSetting.h"
 
 class QRadioButton;
+class QStyle;
 
 namespace vrin {
 
 class RadioGroup : public QGroupBox {
   public:
     RadioGroup(ChoiceSetting& setting, QWidget* parent = nullptr);
+    ~RadioGroup() override;
+    RadioGroup(const RadioGroup&) = delete;
+    RadioGroup& operator=(const RadioGroup&) = delete;
 
     ChoiceSetting& setting() const { return setting_; }
     const std::vector<QRadioButton*>& buttons() const { return buttons_; }
@@ -31,6 +36,9 @@ class RadioGroup : public QGroupBox {
     void placeButtons();
 
     ChoiceSetting& setting_;
+    // The items' style: the application's, with little room between mark and text, so that the
+    // longest item text fits a box this narrow. It outlives the items.
+    std::unique_ptr<QStyle> itemStyle_;
     std::vector<QRadioButton*> buttons_;
 };
 

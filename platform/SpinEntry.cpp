@@ -172,7 +172,8 @@ SpinEntry::SpinEntry(SpinSetting& setting, QWidget* parent)
     : QWidget(parent), setting_(setting), edit_(new SpinLineEdit(setting, this)),
       up_(new SpinArrowButton(SpinArrowButton::Direction::Up, this)),
       down_(new SpinArrowButton(SpinArrowButton::Direction::Down, this)) {
-    setFocusPolicy(Qt::StrongFocus);
+    // The entry inside takes the focus; the frame around it is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
     setFocusProxy(edit_);
     edit_->setFrame(false);
     for (SpinArrowButton* button : {up_, down_}) {
