@@ -29,16 +29,6 @@ void quietClient() {
 
 std::atomic<int64_t> timeoutMs{30000};
 
-struct DestDeleter {
-    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
-};
-using DestPtr = std::unique_ptr<cups_dest_t, DestDeleter>;
-
-struct InfoDeleter {
-    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
-};
-using InfoPtr = std::unique_ptr<cups_dinfo_t, InfoDeleter>;
-
 struct HttpDeleter {
     void operator()(http_t* http) const { httpClose(http); }
 };
@@ -49,9 +39,16 @@ int giveUp(http_t*, void*) {
     return 0;
 }
 
+// The server as the messages name it: a local socket by its path, else host and port.
 std::string serverName() {
     const char* server = cupsServer();
-    return server != nullptr ? std::string(server) : std::string();
+    if (server == nullptr) {
+        return std::string();
+    }
+    if (server[0] == '/') {
+        return server;
+    }
+    return std::string(server) + ":" + std::to_string(ippPort());
 }
 
 std::string timeoutText() {
@@ -90,14 +87,14 @@ std::string noAnswer(const std::string& server) {
 // cannot be made, with `problem` saying why.
 HttpPtr connectToServer(std::string& problem) {
     quietClient();
-    const std::string server = serverName();
+    const char* host = cupsServer();
     const int64_t ms = PrintServerTimeout().count();
     errno = 0;
-    HttpPtr http(httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+    HttpPtr http(httpConnect2(host, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                               static_cast<int>(ms), nullptr));
     if (!http) {
         const int error = errno;
-        problem = "The print server " + quoted(server) + " cannot be reached" +
+        problem = "The print server " + quoted(serverName()) + " cannot be reached" +
                   (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
         return nullptr;
     }
@@ -105,45 +102,42 @@ HttpPtr connectToServer(std::string& problem) {
     return http;
 }
 
-const char* destOption(const cups_dest_t& dest, const char* name) {
-    return cupsGetOption(name, dest.num_options, dest.options);
-}
-
 struct IppDeleter {
     void operator()(ipp_t* ipp) const { ippDelete(ipp); }
 };
+using IppPtr = std::unique_ptr<ipp_t, IppDeleter>;
 
-// What the queue's operator gave as the reason for its state ("Paper jam"), if anything.
-std::string stateMessage(http_t* http, const cups_dest_t& dest) {
-    const char* uri = destOption(dest, "printer-uri-supported");
-    if (uri == nullptr) {
-        return std::string();
-    }
+// The queue's printer attributes `names`, asked on `http` alone (libcups's own look-ups of a
+// destination may open connections of their own, without the bounded wait). Null when the server
+// gave no answer.
+IppPtr printerAttributes(http_t* http, const std::string& queue,
+                         const std::initializer_list<const char*>& names) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", queue.c_str());
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 "printer-state-message");
-    const std::unique_ptr<ipp_t, IppDeleter> response(cupsDoRequest(http, request, "/"));
-    ipp_attribute_t* message =
-        response ? ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT)
-                 : nullptr;
-    const char* text = message != nullptr ? ippGetString(message, 0, nullptr) : nullptr;
-    return text != nullptr ? std::string(text) : std::string();
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(names.size()), nullptr, names.begin());
+    return IppPtr(cupsDoRequest(http, request, "/"));
 }
 
-// Refuses a job for a queue that cannot take it now: stopped, or not accepting jobs. A stopped
-// queue would only hold the job until someone starts it again.
-void checkQueueState(http_t* http, const std::string& queue, const cups_dest_t& dest) {
-    const char* state = destOption(dest, "printer-state");
-    const bool stopped = state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED;
-    const char* accepting = destOption(dest, "printer-is-accepting-jobs");
-    const bool rejecting = accepting != nullptr && (std::strcmp(accepting, "false") == 0 ||
-                                                    std::strcmp(accepting, "0") == 0);
+// Refuses a job for a queue that cannot take it now: stopped, or not accepting jobs, with the
+// reason its operator gave ("Paper jam"), if any. A stopped queue would only hold the job until
+// someone starts it again.
+void checkQueueState(const std::string& queue, ipp_t* printer) {
+    ipp_attribute_t* state = ippFindAttribute(printer, "printer-state", IPP_TAG_ENUM);
+    const bool stopped = state != nullptr && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
+    ipp_attribute_t* accepting =
+        ippFindAttribute(printer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    const bool rejecting = accepting != nullptr && ippGetBoolean(accepting, 0) == 0;
     if (!stopped && !rejecting) {
         return;
     }
-    const std::string message = stateMessage(http, dest);
-    const std::string why = message.empty() ? std::string() : " (" + message + ")";
+    ipp_attribute_t* message = ippFindAttribute(printer, "printer-state-message", IPP_TAG_TEXT);
+    const char* text = message != nullptr ? ippGetString(message, 0, nullptr) : nullptr;
+    const std::string why =
+        text != nullptr && *text != '\0' ? " (" + std::string(text) + ")" : std::string();
     refuse("The printer " + quoted(queue) + (rejecting ? " is not accepting jobs" : " is stopped") +
            why);
 }
@@ -165,8 +159,7 @@ std::string PrintServerProblem() {
         return problem;
     }
     // Any answer will do, an error status included: the server is there and talks.
-    const std::unique_ptr<ipp_t, IppDeleter> response(
-        cupsDoRequest(http.get(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+    const IppPtr response(cupsDoRequest(http.get(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
     if (!response && timedOut(http.get())) {
         return noAnswer(serverName());
     }
@@ -179,17 +172,11 @@ int QueueDefaultResolution(const std::string& queue) {
     if (!http) {
         return 0;
     }
-    DestPtr dest(cupsGetNamedDest(http.get(), queue.c_str(), nullptr));
-    if (!dest) {
-        return 0;
-    }
-    InfoPtr info(cupsCopyDestInfo(http.get(), dest.get()));
-    if (!info) {
-        return 0;
-    }
+    const IppPtr printer = printerAttributes(http.get(), queue, {"printer-resolution-default"});
     ipp_attribute_t* attr =
-        cupsFindDestDefault(http.get(), dest.get(), info.get(), "printer-resolution");
-    if (attr == nullptr || ippGetValueTag(attr) != IPP_TAG_RESOLUTION) {
+        printer ? ippFindAttribute(printer.get(), "printer-resolution-default", IPP_TAG_RESOLUTION)
+                : nullptr;
+    if (attr == nullptr) {
         return 0;
     }
     int yres = 0;
@@ -210,17 +197,21 @@ int SubmitPdfJob(const std::string& queue, const std::string& pdfPath, const std
         refuse(problem);
     }
     http_t* http = connection.get();
-    DestPtr dest(cupsGetNamedDest(http, queue.c_str(), nullptr));
-    if (!dest) {
-        if (timedOut(http)) {
-            refuse(noAnswer(serverName()));
-        }
+    const IppPtr printer = printerAttributes(
+        http, queue, {"printer-state", "printer-is-accepting-jobs", "printer-state-message"});
+    if (!printer) {
+        refuse(timedOut(http) ? noAnswer(serverName())
+                              : "The print server " + quoted(serverName()) +
+                                    " cannot be asked about the printer " + quoted(queue) + ": " +
+                                    lastCupsError());
+    }
+    if (ippGetStatusCode(printer.get()) == IPP_STATUS_ERROR_NOT_FOUND) {
         refuse("The printer " + quoted(queue) + " is no longer installed");
     }
-    checkQueueState(http, queue, *dest);
-    if (timedOut(http)) {
-        refuse(noAnswer(serverName()));
+    if (ippGetStatusCode(printer.get()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        refuse("The printer " + quoted(queue) + " refused the job: " + lastCupsError());
     }
+    checkQueueState(queue, printer.get());
 
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(pdfPath.c_str(), "rb"));
     if (!file) {
