@@ -44,5 +44,7 @@ add_custom_target(vrin_icon_png ALL DEPENDS ${_vrin_icon_png})
 
 include(GNUInstallDirs)
 install(TARGETS vrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# What the desktop entry runs: Vrin in the user's pictures folder.
+install(PROGRAMS ${_vrin_app}/vrin-launch.sh DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME vrin-launch)
 install(FILES ${_vrin_app}/vrin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_vrin_icon_png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps)
