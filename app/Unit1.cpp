@@ -334,9 +334,12 @@ void TForm1::Button2Click(QObject*) {
 
 void TForm1::showSaveNotice(const QString& fileName) {
     const QString folder = QDir::toNativeSeparators(QDir::currentPath());
-    // A break may come after every separator, so that a long folder wraps inside the panel.
-    QString wrappable = folder;
-    wrappable.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
+    // A line may break anywhere in the folder, so that a long one wraps inside the panel.
+    QString wrappable;
+    for (const QChar c : folder) {
+        wrappable += c;
+        wrappable += QChar(0x200B);
+    }
     saveNotice_->setText(QStringLiteral("Saved %1\nin %2").arg(fileName, wrappable));
     saveNotice_->setAccessibleName(QStringLiteral("Saved %1 in %2").arg(fileName, folder));
     placeSaveNotice();
