@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -45,33 +46,53 @@ void TForm1::BuildLayout() {
     const auto command = [this](void (TForm1::*handler)(ui::Control*), ui::Button** sender) {
         return [this, handler, sender] {
             ui::RunHandler(toolkit_, [this, handler, sender] { (this->*handler)(*sender); });
+            // A close asked for while a job was handed over comes now, after any error box.
+            if (printing_ == 0 && closeWhenPrinted_) {
+                closeWhenPrinted_ = false;
+                form_->Close();
+            }
         };
     };
+    // A spin entry and a radio group are named by their captions, for screen readers, and
+    // explained by a tooltip.
     const auto row = [this, &form](int32_t top, vrin::SpinSetting& setting, ui::SpinEntry*& entry,
-                                   ui::Panel*& caption) {
+                                   ui::Panel*& caption, const char* hint) {
         ui::Panel& panel = form.AddPanel(Panel6, {8, top, 92, 29}, ui::Bevel::Raised,
                                          ui::Bevel::None);
         entry = &form.AddSpinEntry(panel, {48, 4, 41, 21}, setting);
+        entry->SetAccessibleName(setting.Caption());
+        entry->SetHint(hint);
         caption = &form.AddPanel(&panel, {4, 4, 37, 21}, ui::Bevel::Lowered, ui::Bevel::None,
                                  setting.Caption());
         return &panel;
+    };
+    const auto group = [this, &form](ui::Rect bounds, vrin::ChoiceSetting& setting,
+                                     const char* hint, int32_t itemHeight = 0) {
+        ui::RadioGroup& made = form.AddRadioGroup(*Panel6, bounds, setting, itemHeight);
+        made.SetAccessibleName(setting.Caption());
+        made.SetHint(hint);
+        return &made;
     };
 
     Button6 = &form.AddButton(*Panel6, {60, 420, 41, 25}, "End",
                               command(&TForm1::Button6Click, &Button6));
     Button1 = &form.AddButton(*Panel6, {8, 364, 93, 25}, "Test Draw",
                               command(&TForm1::Button1Click, &Button1));
-    RadioGroup1 = &form.AddRadioGroup(*Panel6, {8, 210, 93, 111}, settings_.BitmapSize, 13);
+    RadioGroup1 = group({8, 210, 93, 111}, settings_.BitmapSize,
+                        "Width * height in pixels of the bitmap Save Bitmap writes", 13);
     Button2 = &form.AddButton(*Panel6, {8, 392, 93, 25}, "Save Bitmap",
                               command(&TForm1::Button2Click, &Button2));
-    RadioGroup2 = &form.AddRadioGroup(*Panel6, {8, 126, 93, 83}, settings_.BgColor);
-    Panel1 = row(4, settings_.Turn, SpinEdit1, Panel2);
-    Panel3 = row(34, settings_.Color, SpinEdit2, Panel4);
-    Panel5 = row(64, settings_.Comb, SpinEdit3, Panel7);
-    Panel8 = row(94, settings_.Core, SpinEdit4, Panel9);
+    RadioGroup2 = group({8, 126, 93, 83}, settings_.BgColor, "Background colour of the flake");
+    Panel1 = row(4, settings_.Turn, SpinEdit1, Panel2,
+                 "Turns every arm by this many degrees, 0 to 59");
+    Panel3 = row(34, settings_.Color, SpinEdit2, Panel4,
+                 "How far the tooth colours vary at random, 100 to 255");
+    Panel5 = row(64, settings_.Comb, SpinEdit3, Panel7, "Number of teeth on each arm, 60 to 200");
+    Panel8 = row(94, settings_.Core, SpinEdit4, Panel9, "Size of the flake's centre, 1 to Comb / 27");
     Button4 = &form.AddButton(*Panel6, {8, 420, 49, 25}, "Print",
                               command(&TForm1::Button4Click, &Button4));
-    RadioGroup3 = &form.AddRadioGroup(*Panel6, {8, 322, 93, 39}, settings_.Information);
+    RadioGroup3 = group({8, 322, 93, 39}, settings_.Information,
+                        "On writes the settings as text beside the flake");
 
     // Tab order: BG Color, BitMap Size, Test Draw, Save Bitmap, End, Turn, Color, Comb, Core,
     // Print, Information, and round again.
@@ -125,7 +146,20 @@ void TForm1::Button2Click(ui::Control*) {
     if (Drawn == 0) {
         Button1Click(nullptr);
     }
-    vrin::SaveFlakeBitmap(toolkit_, settings_, Profile);
+    const std::string name = vrin::SaveFlakeBitmap(toolkit_, settings_, Profile);
+    ShowSaveNotice(name);
+}
+
+// Across the panel, just above "Test Draw", over the radio groups at most; never over the flake.
+void TForm1::ShowSaveNotice(const std::string& fileName) {
+    constexpr int32_t margin = 4;
+    const ui::Rect panel = Panel6->Bounds();
+    const int32_t top = panel.top + RadioGroup2->Bounds().top;
+    const int32_t bottom = panel.top + Button1->Bounds().top - 3;
+    std::error_code unknown;
+    const std::string folder = std::filesystem::current_path(unknown).string();
+    form_->ShowNotice("Saved " + fileName + "\nin " + folder,
+                      {panel.left + margin, top, PanelWidth - 2 * margin, bottom - top});
 }
 
 void TForm1::Button4Click(ui::Control*) {
@@ -135,7 +169,15 @@ void TForm1::Button4Click(ui::Control*) {
     if (!toolkit_.Confirm("Print OK")) {
         return;
     }
-    vrin::PrintFlake(toolkit_.Printer(), settings_, Profile);
+    // The window goes on taking events while the job is handed over; a close meanwhile waits.
+    ++printing_;
+    try {
+        vrin::PrintFlake(toolkit_.Printer(), settings_, Profile);
+    } catch (...) {
+        --printing_;
+        throw;
+    }
+    --printing_;
 }
 
 void TForm1::SpinEdit3Change(ui::Control*) {
@@ -160,12 +202,24 @@ void TForm1::FormClose(ui::Control* Sender) {
 
 // Every close request (End, the close box, the window menu, the keyboard) comes here. When the
 // settings cannot be stored the window stays open; the error box then offers to close anyway.
+//
+// While Print hands a job over, the settings are stored at once, and the window closes (storing
+// them again) when the hand-over has ended and its outcome has been shown.
 bool TForm1::CloseQuery() {
-    try {
-        FormClose(nullptr);
-        return true;
-    } catch (...) {
-        return ui::ShowException(toolkit_, std::current_exception(), true) ==
-               ui::ErrorBoxChoice::CloseWithoutSaving;
+    if (!closeWithoutSaving_) {
+        try {
+            FormClose(nullptr);
+        } catch (...) {
+            if (ui::ShowException(toolkit_, std::current_exception(), true) !=
+                ui::ErrorBoxChoice::CloseWithoutSaving) {
+                return false;
+            }
+            closeWithoutSaving_ = true;
+        }
     }
+    if (printing_ > 0) {
+        closeWhenPrinted_ = true;
+        return false;
+    }
+    return true;
 }

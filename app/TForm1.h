@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/SettingsFile.h"
 #include "flake/ArmProfile.h"
@@ -89,8 +90,16 @@ class TForm1 : public vrin::ui::FormEvents {
 
   private:
     void BuildLayout();
+    // The short notice after a successful Save Bitmap: the file and its folder.
+    void ShowSaveNotice(const std::string& fileName);
 
     vrin::ui::Toolkit& toolkit_;
     vrin::FlakeSettings settings_;
     std::unique_ptr<vrin::ui::Form> form_;
+    // Print commands running (a second one runs, and is refused, while the first hands its job
+    // over), and a close request that waits for them to end.
+    int printing_ = 0;
+    bool closeWhenPrinted_ = false;
+    // The user chose to close without saving while the settings could not be stored.
+    bool closeWithoutSaving_ = false;
 };

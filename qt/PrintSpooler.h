@@ -2,13 +2,23 @@
 // and handing a finished PDF page to a queue as one job. Every refusal is reported; a job that the
 // spooler did not take is never reported as printed. The server is the one every CUPS client uses
 // (the CUPS_SERVER environment variable, the client configuration, or the local default).
+//
+// Every exchange with the server has a bounded wait: a server that takes the connection but does
+// not answer for PrintServerTimeout() is given up, and the step fails with a message saying so.
+// The functions use a connection of their own, so they may run on any thread.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace vrin {
 
-// Why the print server cannot be reached; empty when it answers.
+// How long the server may stay silent before a step is given up; 30 seconds unless set.
+std::chrono::milliseconds PrintServerTimeout();
+void SetPrintServerTimeout(std::chrono::milliseconds timeout);
+
+// Why the print server cannot be used: it cannot be reached, or it takes the connection but does
+// not answer a request within the timeout. Empty when it answers.
 std::string PrintServerProblem();
 
 // The default resolution, in dots per inch, that the queue announces; 0 when it names none or
@@ -17,8 +27,8 @@ int QueueDefaultResolution(const std::string& queue);
 
 // Hands the PDF file to the queue as one job named `title`, landscape when asked, every other
 // option left to the queue's defaults. Returns the job's id. Throws PrinterError JobRefused when
-// the queue is stopped, does not accept jobs or cannot be reached, or when the server refuses
-// any step of the job; the detail says which.
+// the queue is stopped, does not accept jobs or cannot be reached, when the server refuses any
+// step of the job, or when it stops answering; the detail says which.
 int SubmitPdfJob(const std::string& queue, const std::string& pdfPath, const std::string& title,
                  bool landscape);
 

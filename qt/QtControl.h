@@ -4,17 +4,19 @@
 #include <QString>
 #include <QWidget>
 
-#include <vector>
 
 #include "ui/Controls.h"
 
 namespace vrin {
 
-// The widgets the keyboard focus stops at for one control in the Tab order.
+// Where the keyboard focus stops for one control in the Tab order.
 class TabStops {
   public:
     virtual ~TabStops() = default;
-    virtual std::vector<QWidget*> FocusWidgets() = 0;
+    // The widget Tab gives the focus to.
+    virtual QWidget* FocusTarget() = 0;
+    // Whether the focus is at this stop now.
+    virtual bool HoldsFocus(const QWidget* focus) = 0;
 };
 
 // `Widget` (QWidget or a subclass) implementing the control interface `Interface`.
@@ -36,7 +38,8 @@ class QtControl : public Widget, public Interface, public TabStops {
     void SetAccessibleName(const std::string& name) override {
         Widget::setAccessibleName(QString::fromStdString(name));
     }
-    std::vector<QWidget*> FocusWidgets() override { return {this}; }
+    QWidget* FocusTarget() override { return this; }
+    bool HoldsFocus(const QWidget* focus) override { return focus == this; }
 };
 
 } // namespace vrin

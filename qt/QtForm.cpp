@@ -1,6 +1,9 @@
 #include "qt/QtForm.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -23,7 +26,8 @@ namespace vrin {
 
 namespace {
 
-// A push button that takes the focus before it runs its command.
+// A push button that takes the focus before it runs its command. Enter on a focused button
+// clicks it, as Space does.
 class PushButton : public QtControl<QPushButton, ui::Button> {
   public:
     PushButton(const QString& caption, QWidget* parent, std::function<void()> command)
@@ -36,6 +40,19 @@ class PushButton : public QtControl<QPushButton, ui::Button> {
             }
             command_();
         });
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // A held key does not repeat the command.
+            if (!event->isAutoRepeat()) {
+                click();
+            }
+            return;
+        }
+        QPushButton::keyPressEvent(event);
     }
 
   private:
@@ -98,22 +115,43 @@ ui::RadioGroup& QtForm::AddRadioGroup(ui::Panel& parent, const ui::Rect& bounds,
 }
 
 void QtForm::SetTabOrder(const std::vector<ui::Control*>& stops) {
-    std::vector<QWidget*> order;
+    tabStops_.clear();
     for (ui::Control* stop : stops) {
-        for (QWidget* w : dynamic_cast<TabStops&>(*stop).FocusWidgets()) {
-            order.push_back(w);
-        }
+        tabStops_.push_back(&dynamic_cast<TabStops&>(*stop));
     }
-    for (size_t i = 1; i < order.size(); ++i) {
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    for (size_t i = 1; i < tabStops_.size(); ++i) {
+        QWidget::setTabOrder(tabStops_[i - 1]->FocusTarget(), tabStops_[i]->FocusTarget());
     }
 }
 
 void QtForm::FocusControl(ui::Control& control) {
-    const std::vector<QWidget*> widgets = dynamic_cast<TabStops&>(control).FocusWidgets();
-    if (!widgets.empty()) {
-        widgets.front()->setFocus(Qt::OtherFocusReason);
+    dynamic_cast<TabStops&>(control).FocusTarget()->setFocus(Qt::OtherFocusReason);
+}
+
+// Tab and Shift+Tab go round the stops, from whichever control has the focus.
+bool QtForm::focusNextPrevChild(bool next) {
+    const int stops = static_cast<int>(tabStops_.size());
+    if (stops == 0) {
+        return QWidget::focusNextPrevChild(next);
     }
+    const QWidget* focus = QApplication::focusWidget();
+    int current = -1;
+    for (int i = 0; i < stops && focus != nullptr; ++i) {
+        if (tabStops_[static_cast<size_t>(i)]->HoldsFocus(focus)) {
+            current = i;
+            break;
+        }
+    }
+    for (int step = 1; step <= stops; ++step) {
+        const int i = current < 0 ? (next ? step - 1 : stops - step)
+                                  : ((current + (next ? step : -step)) % stops + stops) % stops;
+        QWidget* stop = tabStops_[static_cast<size_t>(i)]->FocusTarget();
+        if (stop->isEnabled() && stop->isVisibleTo(this)) {
+            stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void QtForm::BeginDrawing(int32_t width, int32_t height) {
@@ -137,25 +175,42 @@ void QtForm::EndDrawing() {
     drawing_ = QImage();
 }
 
-void QtForm::ShowNotice(const std::string& text) {
+// Tooltip-like, at the bottom of its area; it takes no focus and lets clicks through.
+void QtForm::ShowNotice(const std::string& text, const ui::Rect& area) {
     if (notice_ == nullptr) {
         notice_ = new QLabel(this);
-        notice_->setFocusPolicy(Qt::NoFocus);
-        notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        notice_->setWordWrap(true);
+        notice_->setMargin(2);
+        notice_->setFrameShape(QFrame::Box);
         notice_->setAutoFillBackground(true);
         notice_->setBackgroundRole(QPalette::ToolTipBase);
         notice_->setForegroundRole(QPalette::ToolTipText);
-        notice_->setFrameShape(QFrame::Box);
+        notice_->setFocusPolicy(Qt::NoFocus);
+        notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
         noticeTimer_ = new QTimer(this);
         noticeTimer_->setSingleShot(true);
-        QObject::connect(noticeTimer_, &QTimer::timeout, notice_, &QLabel::hide);
+        QObject::connect(noticeTimer_, &QTimer::timeout, notice_, &QWidget::hide);
     }
-    notice_->setText(QString::fromStdString(text));
-    notice_->adjustSize();
-    notice_->move(4, std::max(0, height() - notice_->height() - 4));
+    const QString plain = QString::fromStdString(text);
+    // A line may break anywhere, so that a long folder wraps inside the area.
+    QString wrappable;
+    for (const QChar c : plain) {
+        wrappable += c;
+        if (c != QLatin1Char('\n')) {
+            wrappable += QChar(0x200B);
+        }
+    }
+    notice_->setText(wrappable);
+    notice_->setAccessibleName(QString(plain).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    const int wanted = notice_->heightForWidth(area.width);
+    const int h = std::clamp(wanted > 0 ? wanted : notice_->sizeHint().height(), 1,
+                             std::max(1, area.height));
+    notice_->setGeometry(area.left, area.top + area.height - h, area.width, h);
     notice_->show();
     notice_->raise();
-    noticeTimer_->start(4000);
+    QAccessibleEvent shown(notice_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&shown);
+    noticeTimer_->start(NoticeMs);
 }
 
 QSize QtForm::frameExtra() const {

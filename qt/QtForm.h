@@ -18,6 +18,8 @@ class QTimer;
 
 namespace vrin {
 
+class TabStops;
+
 class QtForm : public QWidget, public ui::Form {
   public:
     explicit QtForm(ui::FormEvents& events);
@@ -45,7 +47,10 @@ class QtForm : public QWidget, public ui::Form {
     Surface& DrawingSurface() override { return surface_; }
     void BeginDrawing(int32_t width, int32_t height) override;
     void EndDrawing() override;
-    void ShowNotice(const std::string& text) override;
+    void ShowNotice(const std::string& text, const ui::Rect& area) override;
+
+    // How long a notice stays.
+    static constexpr int NoticeMs = 4000;
 
     // What the last drawing made while the window was shown left (null before).
     const QImage& KeptDrawing() const { return kept_; }
@@ -60,6 +65,7 @@ class QtForm : public QWidget, public ui::Form {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
   private:
     QWidget* parentWidget(ui::Panel* panel);
@@ -73,6 +79,7 @@ class QtForm : public QWidget, public ui::Form {
     QSize requestedOuter_;
     bool placed_ = false;
     bool frameFixPending_ = false;
+    std::vector<TabStops*> tabStops_;
     QLabel* notice_ = nullptr;
     QTimer* noticeTimer_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -9,6 +10,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
 
 #include "base/Errors.h"
 #include "qt/PrintSpooler.h"
@@ -75,9 +79,57 @@ PrinterObject::~PrinterObject() {
     Abort();
 }
 
+void PrinterObject::talkToServer(const std::function<void()>& work) {
+    talking_ = true;
+    struct Done {
+        bool& talking;
+        ~Done() { talking = false; }
+    } done{talking_};
+
+    std::exception_ptr failure;
+    std::atomic<bool> finished{false};
+    QEventLoop loop;
+    // The thread posts its last event to `loop` before it ends, and `loop` goes after it: the
+    // thread is joined on every path.
+    struct Joined {
+        std::thread thread;
+        ~Joined() {
+            if (thread.joinable()) {
+                thread.join();
+            }
+        }
+    } worker{std::thread([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        finished.store(true);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    })};
+    while (!finished.load()) {
+        // -1: the application is quitting and its loops no longer run; the rest of the exchange
+        // is then waited for without dispatching, in the join.
+        if (loop.exec() == -1) {
+            break;
+        }
+    }
+    worker.thread.join();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
 const PrinterObject::Choice& PrinterObject::choosePrinter() {
     if (choice_) {
         return *choice_;
+    }
+    // Qt's printer list asks the server without a bound: make sure it answers at all.
+    std::string silent;
+    talkToServer([&silent] { silent = PrintServerProblem(); });
+    if (!silent.empty()) {
+        throw PrinterError(Kind::NoDefaultPrinter, silent);
     }
     const QList<QPrinterInfo> installed = QPrinterInfo::availablePrinters();
     if (installed.isEmpty()) {
@@ -109,7 +161,9 @@ const PrinterObject::Choice& PrinterObject::choosePrinter() {
     }
     QPageLayout defaults = device.pageLayout();
     defaults.setOrientation(QPageLayout::Portrait);
-    int resolution = QueueDefaultResolution(name.toStdString());
+    int resolution = 0;
+    talkToServer(
+        [&resolution, queue = name.toStdString()] { resolution = QueueDefaultResolution(queue); });
     if (resolution <= 0) {
         resolution = device.resolution();
     }
@@ -118,7 +172,7 @@ const PrinterObject::Choice& PrinterObject::choosePrinter() {
 }
 
 void PrinterObject::SetOrientation(QPageLayout::Orientation orientation) {
-    if (job_) {
+    if (Printing()) {
         throw PrinterError(Kind::PrintingInProgress);
     }
     choosePrinter();
@@ -147,7 +201,7 @@ QPageLayout PrinterObject::JobLayout() const {
 }
 
 void PrinterObject::BeginDoc() {
-    if (job_) {
+    if (Printing()) {
         throw PrinterError(Kind::PrintingInProgress);
     }
     const Choice& choice = choosePrinter();
@@ -183,23 +237,32 @@ int32_t PrinterObject::PageHeight() const {
 }
 
 void PrinterObject::EndDoc() {
-    if (!job_) {
+    if (!job_ || talking_) {
         return;
     }
-    const std::unique_ptr<Job> job = std::move(job_);
+    // The job stays open, and its page file with it, until the spooler has answered.
+    struct Close {
+        PrinterObject& printer;
+        ~Close() { printer.job_.reset(); }
+    } close{*this};
     const bool ended = canvas_.finish();
     canvas_.setDevice(nullptr);
-    job->page.reset();
-    if (!ended || !pageComplete(job->path)) {
+    job_->page.reset();
+    if (!ended || !pageComplete(job_->path)) {
         throw PrinterError(Kind::InvalidPrinter,
-                           "The page could not be written completely to " + quoted(job->path));
+                           "The page could not be written completely to " + quoted(job_->path));
     }
-    lastJobId_ = SubmitPdfJob(choice_->name.toStdString(), job->path.toStdString(),
-                              title_.toStdString(), orientation_ == QPageLayout::Landscape);
+    int jobId = 0;
+    talkToServer([&jobId, queue = choice_->name.toStdString(), path = job_->path.toStdString(),
+                  title = title_.toStdString(),
+                  landscape = orientation_ == QPageLayout::Landscape] {
+        jobId = SubmitPdfJob(queue, path, title, landscape);
+    });
+    lastJobId_ = jobId;
 }
 
 void PrinterObject::Abort() {
-    if (!job_) {
+    if (!job_ || talking_) {
         return;
     }
     canvas_.setDevice(nullptr);

@@ -8,12 +8,18 @@
 // job's orientation; ending the document hands that PDF to the printer's CUPS queue. Every step
 // that can fail is checked: a job that the printing system does not take is an error, never a
 // silent success.
+//
+// Talking to the print server (the printer choice and the hand-over of a job) runs on a thread of
+// its own while the calling thread goes on dispatching its events, so the window repaints and
+// takes input meanwhile; each exchange ends at the print server's timeout (PrintSpooler.h). During
+// that time the printer object counts as printing: a second job is refused.
 #pragma once
 
 #include <QPageLayout>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,13 +51,16 @@ class PrinterObject : public ui::PrintDevice {
     // Opens a job and its one page. Throws PrinterError PrintingInProgress while a job is open,
     // InvalidPrinter when the page cannot be opened, and the errors of the printer choice.
     void BeginDoc() override;
-    // Ends the page and the document and hands the job to the spooler. The job is closed on every
-    // path. Throws PrinterError InvalidPrinter when the page could not be written completely and
-    // JobRefused when the printing system did not accept the job. Does nothing with no job open.
+    // Ends the page and the document and hands the job to the spooler; the job stays open until
+    // the spooler has answered, and is closed on every path. Throws PrinterError InvalidPrinter
+    // when the page could not be written completely and JobRefused when the printing system did
+    // not accept the job or stopped answering. Does nothing with no job open.
     void EndDoc() override;
-    // Closes an open job without printing it; does nothing with no job open.
+    // Closes an open job without printing it; does nothing with no job open or while the job is
+    // being handed over.
     void Abort() override;
-    bool Printing() const override { return job_ != nullptr; }
+    // A job is open, or the printer object is talking to the print server.
+    bool Printing() const override { return job_ != nullptr || talking_; }
 
     // The printable area of the open job's page, in device pixels; 0 with no job open.
     int32_t PageWidth() const override;
@@ -77,6 +86,9 @@ class PrinterObject : public ui::PrintDevice {
     struct Job;
 
     const Choice& choosePrinter();
+    // Runs `work` on a thread of its own while this thread dispatches its events; rethrows what
+    // `work` threw.
+    void talkToServer(const std::function<void()>& work);
 
     std::optional<Choice> choice_;
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
@@ -84,6 +96,7 @@ class PrinterObject : public ui::PrintDevice {
     PainterSurface canvas_;
     std::unique_ptr<Job> job_;
     int lastJobId_ = 0;
+    bool talking_ = false;
 };
 
 // The printer object, made at the first call.

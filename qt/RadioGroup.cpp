@@ -1,8 +1,10 @@
 #include "qt/RadioGroup.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -11,11 +13,71 @@
 
 namespace vrin {
 
+namespace {
+
+// The group keeps its items' marks itself, so Qt would take them for check boxes; a screen reader
+// is told they are radio items, named by their texts.
+class RadioItemAccessible : public QAccessibleWidget {
+  public:
+    explicit RadioItemAccessible(QRadioButton* item)
+        : QAccessibleWidget(item, QAccessible::RadioButton) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return item()->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = item()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            item()->click();
+        } else {
+            QAccessibleWidget::doAction(name);
+        }
+    }
+
+  private:
+    QRadioButton* item() const { return static_cast<QRadioButton*>(widget()); }
+};
+
+QAccessibleInterface* radioItemFactory(const QString& key, QObject* object) {
+    auto* item = qobject_cast<QRadioButton*>(object);
+    if (key == QLatin1String("QRadioButton") && item != nullptr &&
+        dynamic_cast<RadioGroup*>(item->parentWidget()) != nullptr) {
+        return new RadioItemAccessible(item);
+    }
+    return nullptr;
+}
+
+class CompactItemStyle : public QProxyStyle {
+  public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_RadioButtonLabelSpacing ? std::min(value, 2) : value;
+    }
+};
+
+} // namespace
+
 RadioGroup::RadioGroup(ChoiceSetting& setting, QWidget* parent)
     : QtControl(QString::fromStdString(setting.Caption()), parent), setting_(setting) {
+    static const bool factoryInstalled = (QAccessible::installFactory(radioItemFactory), true);
+    (void)factoryInstalled;
     setFocusPolicy(Qt::NoFocus);
+    itemStyle_ = std::make_unique<CompactItemStyle>();
     for (int32_t i = 0; i < setting_.Count(); ++i) {
         auto* button = new QRadioButton(QString::fromStdString(setting_.ItemText(i)), this);
+        button->setStyle(itemStyle_.get());
         // The group keeps the marks itself, so that "none chosen" can be shown.
         button->setAutoExclusive(false);
         button->installEventFilter(this);
@@ -28,6 +90,12 @@ RadioGroup::RadioGroup(ChoiceSetting& setting, QWidget* parent)
     setting_.AddObserver([this] { showIndex(); });
     showIndex();
     placeButtons();
+}
+
+RadioGroup::~RadioGroup() {
+    for (QRadioButton* button : buttons_) {
+        delete button;
+    }
 }
 
 void RadioGroup::showIndex() {
@@ -109,8 +177,9 @@ bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
 
 namespace vrin {
 
-std::vector<QWidget*> RadioGroup::FocusWidgets() {
-    return {buttons_.begin(), buttons_.end()};
+QWidget* RadioGroup::FocusTarget() {
+    const int32_t chosen = setting_.ItemIndex();
+    return buttons_.at(chosen >= 0 ? static_cast<size_t>(chosen) : 0);
 }
 
 } // namespace vrin

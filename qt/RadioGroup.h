@@ -6,22 +6,29 @@
 
 #include <QGroupBox>
 
+#include <memory>
 #include <vector>
 
 #include "flake/ChoiceSetting.h"
 #include "qt/QtControl.h"
 
 class QRadioButton;
+class QStyle;
 
 namespace vrin {
 
 class RadioGroup : public QtControl<QGroupBox, ui::RadioGroup> {
   public:
     RadioGroup(ChoiceSetting& setting, QWidget* parent = nullptr);
+    ~RadioGroup() override;
+    RadioGroup(const RadioGroup&) = delete;
+    RadioGroup& operator=(const RadioGroup&) = delete;
 
     ChoiceSetting& setting() const { return setting_; }
     const std::vector<QRadioButton*>& buttons() const { return buttons_; }
-    std::vector<QWidget*> FocusWidgets() override;
+    // A radio group is one stop, at its chosen item (the first where none is chosen).
+    QWidget* FocusTarget() override;
+    bool HoldsFocus(const QWidget* focus) override { return isAncestorOf(focus); }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -33,6 +40,9 @@ class RadioGroup : public QtControl<QGroupBox, ui::RadioGroup> {
     void placeButtons();
 
     ChoiceSetting& setting_;
+    // The items' style: the application's, with little room between mark and text, so that the
+    // longest item text fits a box this narrow. It outlives the items.
+    std::unique_ptr<QStyle> itemStyle_;
     std::vector<QRadioButton*> buttons_;
 };
 

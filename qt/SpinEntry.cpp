@@ -161,7 +161,8 @@ SpinEntry::SpinEntry(SpinSetting& setting, QWidget* parent)
     : QtControl(parent), setting_(setting), edit_(new SpinLineEdit(setting, this)),
       up_(new SpinArrowButton(SpinArrowButton::Direction::Up, this)),
       down_(new SpinArrowButton(SpinArrowButton::Direction::Down, this)) {
-    setFocusPolicy(Qt::StrongFocus);
+    // The entry inside takes the focus; the frame around it is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
     setFocusProxy(edit_);
     edit_->setFrame(false);
     for (SpinArrowButton* button : {up_, down_}) {
@@ -210,6 +211,28 @@ void SpinEntry::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPalette& pal = palette();
     qDrawShadePanel(&painter, rect(), pal, true, FrameWidth, &pal.brush(QPalette::Base));
+}
+
+} // namespace vrin
+
+namespace vrin {
+
+QWidget* SpinEntry::FocusTarget() {
+    return edit_;
+}
+
+bool SpinEntry::HoldsFocus(const QWidget* focus) {
+    return focus == edit_;
+}
+
+void SpinEntry::SetAccessibleName(const std::string& name) {
+    setAccessibleName(QString::fromStdString(name));
+    edit_->setAccessibleName(QString::fromStdString(name));
+}
+
+void SpinEntry::SetHint(const std::string& text) {
+    setToolTip(QString::fromStdString(text));
+    edit_->setToolTip(QString::fromStdString(text));
 }
 
 } // namespace vrin

@@ -82,7 +82,11 @@ class SpinEntry : public QtControl<QWidget, ui::SpinEntry> {
     SpinLineEdit* edit() const { return edit_; }
     SpinArrowButton* upButton() const { return up_; }
     SpinArrowButton* downButton() const { return down_; }
-    std::vector<QWidget*> FocusWidgets() override { return {edit_}; }
+    QWidget* FocusTarget() override;
+    bool HoldsFocus(const QWidget* focus) override;
+    // The entry and its line edit both carry the name.
+    void SetAccessibleName(const std::string& name) override;
+    void SetHint(const std::string& text) override;
 
     static constexpr int FrameWidth = 2;
     static constexpr int ArrowWidth = 12;

@@ -25,7 +25,7 @@ bool setInEnvironment(const char* name) {
 }
 
 // While the application object is being made, a fatal toolkit message means that no display
-// could be opened: say so plainly instead of aborting.
+// could be opened: say so plainly instead of aborting. Its other messages are not shown.
 void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString&) {
     if (type == QtFatalMsg) {
         std::fputs(NoDisplayMessage, stderr);

@@ -73,9 +73,10 @@ class Form {
     virtual void BeginDrawing(int32_t width, int32_t height) = 0;
     virtual void EndDrawing() = 0;
 
-    // A short notice that names what a command did, shown for a few seconds away from the
-    // drawing; it takes no focus and needs no click.
-    virtual void ShowNotice(const std::string& text) = 0;
+    // A short notice that names what a command did, shown for a few seconds in `area` (client
+    // coordinates; the text may wrap inside it, placed at its bottom); it takes no focus, needs
+    // no click, and lets clicks through to the controls under it.
+    virtual void ShowNotice(const std::string& text, const Rect& area) = 0;
 };
 
 } // namespace vrin::ui

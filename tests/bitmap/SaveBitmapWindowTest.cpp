@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -95,6 +98,45 @@ TEST_F(SaveBitmapWindowTest, NoSizeChosenShowsTheListIndexErrorAndWritesNothing)
     }
     EXPECT_FALSE(bitmapWritten());
     EXPECT_EQ(Drawn, 1);
+    const QLabel* notice = form->window().Notice();
+    EXPECT_TRUE(notice == nullptr || !notice->isVisible()) << "a failed save announced as done";
+}
+
+// After a save a notice names the file and its folder, over the panel and never over the
+// drawing or the focused button; the focus stays; it goes by itself after a few seconds.
+TEST_F(SaveBitmapWindowTest, ASaveShowsANoticeThatGoesByItself) {
+    QTest::mouseClick(form->controls().testDraw, Qt::LeftButton);
+    QTest::mouseClick(form->controls().saveBitmap, Qt::LeftButton);
+    ASSERT_TRUE(test::ReadWithQt("Vrin001.Bmp").width() > 0);
+
+    const QLabel* notice = form->window().Notice();
+    ASSERT_TRUE(notice != nullptr && notice->isVisible());
+    QString text = notice->text();
+    text.remove(QChar(0x200B));
+    EXPECT_TRUE(text.contains(QStringLiteral("Vrin001.Bmp"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(QDir::currentPath()))) << text.toStdString();
+    EXPECT_EQ(form->window().focusWidget(), form->controls().saveBitmap);
+    const QRect shown = notice->geometry();
+    const QRect drawing(0, 0, form->window().width() - TForm1::PanelWidth, form->window().height());
+    EXPECT_FALSE(shown.intersects(drawing));
+    EXPECT_TRUE(QRect(0, 0, form->window().width(), form->window().height()).contains(shown));
+    const QRect focused(form->controls().saveBitmap->mapTo(&form->window(), QPoint(0, 0)), form->controls().saveBitmap->size());
+    EXPECT_FALSE(shown.intersects(focused));
+
+    // A second save names the next file.
+    QTest::mouseClick(form->controls().saveBitmap, Qt::LeftButton);
+    text = notice->text();
+    text.remove(QChar(0x200B));
+    EXPECT_TRUE(text.contains(QStringLiteral("Vrin002.Bmp"))) << text.toStdString();
+    QTest::qWait(1000);
+    EXPECT_TRUE(notice->isVisible());
+    QElapsedTimer waited;
+    waited.start();
+    while (notice->isVisible() && waited.elapsed() < QtForm::NoticeMs + 5000) {
+        QTest::qWait(50);
+    }
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(form->window().focusWidget(), form->controls().saveBitmap);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRawFont>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <chrono>
@@ -46,6 +47,7 @@ class DrawTest : public QObject {
     void layout();
     void font();
     void tabOrder();
+    void radioItemsShowWhole();
     void seed();
 
   private:
@@ -204,6 +206,27 @@ void DrawTest::tabOrder() {
         seen.push_back(QApplication::focusWidget());
     }
     QVERIFY(seen == expected);
+}
+
+// Every radio item has room for its whole text beside its mark, inside its group's frame.
+void DrawTest::radioItemsShowWhole() {
+    const WindowControls& c = form_->controls();
+    for (vrin::RadioGroup* g : {c.bgColor, c.bitmapSize, c.information}) {
+        for (QRadioButton* b : g->buttons()) {
+            QStyleOptionButton option;
+            option.initFrom(b);
+            option.text = b->text();
+            const QRect text =
+                b->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, b);
+            const int needed = QFontMetrics(b->font()).horizontalAdvance(b->text());
+            QVERIFY2(needed <= text.width() && text.right() < b->width(),
+                     qPrintable(QString("\"%1\" needs %2 pixels, has %3")
+                                    .arg(b->text())
+                                    .arg(needed)
+                                    .arg(text.width())));
+            QVERIFY2(b->geometry().right() < g->width() - 1, qPrintable(b->text()));
+        }
+    }
 }
 
 void DrawTest::seed() {
