@@ -57,8 +57,8 @@ void TForm1::BuildLayout() {
     // explained by a tooltip.
     const auto row = [this, &form](int32_t top, vrin::SpinSetting& setting, ui::SpinEntry*& entry,
                                    ui::Panel*& caption, const char* hint) {
-        ui::Panel& panel = form.AddPanel(Panel6, {8, top, 92, 29}, ui::Bevel::Raised,
-                                         ui::Bevel::None);
+        ui::Panel& panel =
+            form.AddPanel(Panel6, {8, top, 92, 29}, ui::Bevel::Raised, ui::Bevel::None);
         entry = &form.AddSpinEntry(panel, {48, 4, 41, 21}, setting);
         entry->SetAccessibleName(setting.Caption());
         entry->SetHint(hint);
@@ -83,12 +83,13 @@ void TForm1::BuildLayout() {
     Button2 = &form.AddButton(*Panel6, {8, 392, 93, 25}, "Save Bitmap",
                               command(&TForm1::Button2Click, &Button2));
     RadioGroup2 = group({8, 126, 93, 83}, settings_.BgColor, "Background colour of the flake");
-    Panel1 = row(4, settings_.Turn, SpinEdit1, Panel2,
-                 "Turns every arm by this many degrees, 0 to 59");
+    Panel1 =
+        row(4, settings_.Turn, SpinEdit1, Panel2, "Turns every arm by this many degrees, 0 to 59");
     Panel3 = row(34, settings_.Color, SpinEdit2, Panel4,
                  "How far the tooth colours vary at random, 100 to 255");
     Panel5 = row(64, settings_.Comb, SpinEdit3, Panel7, "Number of teeth on each arm, 60 to 200");
-    Panel8 = row(94, settings_.Core, SpinEdit4, Panel9, "Size of the flake's centre, 1 to Comb / 27");
+    Panel8 =
+        row(94, settings_.Core, SpinEdit4, Panel9, "Size of the flake's centre, 1 to Comb / 27");
     Button4 = &form.AddButton(*Panel6, {8, 420, 49, 25}, "Print",
                               command(&TForm1::Button4Click, &Button4));
     RadioGroup3 = group({8, 322, 93, 39}, settings_.Information,

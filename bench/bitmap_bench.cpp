@@ -11,13 +11,13 @@
 #include <string>
 #include <unistd.h>
 
-#include "output/BitmapExport.h"
-#include "output/BmpWriter.h"
 #include "base/CarefulFile.h"
 #include "flake/FlakeRenderer.h"
+#include "flake/Random.h"
+#include "output/BitmapExport.h"
+#include "output/BmpWriter.h"
 #include "qt/ImageSurface.h"
 #include "qt/QtToolkit.h"
-#include "flake/Random.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "flake/ArmProfile.h"
 #include "flake/FlakeRenderer.h"
 #include "flake/FlakeSettings.h"
-#include "qt/ImageSurface.h"
 #include "flake/Random.h"
+#include "qt/ImageSurface.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdio>
 
-#include "flake/IntText.h"
 #include "base/Errors.h"
+#include "flake/IntText.h"
 
 namespace vrin {
 

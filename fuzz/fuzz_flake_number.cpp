@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "flake/FlakeNumber.h"
 #include "base/Errors.h"
+#include "flake/FlakeNumber.h"
 
 namespace {
 

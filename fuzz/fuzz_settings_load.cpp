@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/SettingsFile.h"
 #include "base/Errors.h"
 #include "flake/IntText.h"
-#include "app/SettingsFile.h"
 
 namespace {
 

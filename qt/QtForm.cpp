@@ -3,9 +3,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -59,8 +59,7 @@ class PushButton : public QtControl<QPushButton, ui::Button> {
     std::function<void()> command_;
 };
 
-template <class Control>
-Control& placed(Control* control, const ui::Rect& bounds) {
+template <class Control> Control& placed(Control* control, const ui::Rect& bounds) {
     control->SetBounds(bounds);
     return *control;
 }
@@ -93,8 +92,8 @@ ui::Panel& QtForm::AddPanel(ui::Panel* parent, const ui::Rect& bounds, ui::Bevel
         bounds);
 }
 
-ui::Button& QtForm::AddButton(ui::Panel& parent, const ui::Rect& bounds,
-                              const std::string& caption, std::function<void()> command) {
+ui::Button& QtForm::AddButton(ui::Panel& parent, const ui::Rect& bounds, const std::string& caption,
+                              std::function<void()> command) {
     return placed(
         new PushButton(QString::fromStdString(caption), parentWidget(&parent), std::move(command)),
         bounds);
@@ -203,8 +202,8 @@ void QtForm::ShowNotice(const std::string& text, const ui::Rect& area) {
     notice_->setText(wrappable);
     notice_->setAccessibleName(QString(plain).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     const int wanted = notice_->heightForWidth(area.width);
-    const int h = std::clamp(wanted > 0 ? wanted : notice_->sizeHint().height(), 1,
-                             std::max(1, area.height));
+    const int h =
+        std::clamp(wanted > 0 ? wanted : notice_->sizeHint().height(), 1, std::max(1, area.height));
     notice_->setGeometry(area.left, area.top + area.height - h, area.width, h);
     notice_->show();
     notice_->raise();

@@ -27,14 +27,14 @@ class QtForm : public QWidget, public ui::Form {
 
     // ui::Form
     void SetCaption(const std::string& caption) override;
-    ui::Panel& AddPanel(ui::Panel* parent, const ui::Rect& bounds, ui::Bevel outer,
-                        ui::Bevel inner, const std::string& caption) override;
+    ui::Panel& AddPanel(ui::Panel* parent, const ui::Rect& bounds, ui::Bevel outer, ui::Bevel inner,
+                        const std::string& caption) override;
     ui::Button& AddButton(ui::Panel& parent, const ui::Rect& bounds, const std::string& caption,
                           std::function<void()> command) override;
     ui::SpinEntry& AddSpinEntry(ui::Panel& parent, const ui::Rect& bounds,
                                 SpinSetting& setting) override;
-    ui::RadioGroup& AddRadioGroup(ui::Panel& parent, const ui::Rect& bounds,
-                                  ChoiceSetting& setting, int32_t itemHeight) override;
+    ui::RadioGroup& AddRadioGroup(ui::Panel& parent, const ui::Rect& bounds, ChoiceSetting& setting,
+                                  int32_t itemHeight) override;
     void SetTabOrder(const std::vector<ui::Control*>& stops) override;
     void FocusControl(ui::Control& control) override;
     int32_t ClientWidth() const override { return width(); }

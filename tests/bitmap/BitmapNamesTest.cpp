@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "output/BitmapFile.h"
-#include "output/BitmapNames.h"
 #include "Files.h"
 #include "Images.h"
 #include "Privileges.h"
 #include "Tmpfs.h"
 #include "WorkingFolder.h"
+#include "output/BitmapFile.h"
+#include "output/BitmapNames.h"
 
 namespace vrin {
 namespace {

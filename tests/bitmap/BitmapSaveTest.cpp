@@ -12,8 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "output/BitmapDepth.h"
-#include "output/BitmapExport.h"
 #include "Files.h"
 #include "Images.h"
 #include "Privileges.h"
@@ -21,9 +19,11 @@
 #include "WorkingFolder.h"
 #include "base/Errors.h"
 #include "flake/FlakeRenderer.h"
+#include "flake/Random.h"
+#include "output/BitmapDepth.h"
+#include "output/BitmapExport.h"
 #include "qt/ImageSurface.h"
 #include "qt/QtToolkit.h"
-#include "flake/Random.h"
 
 namespace vrin {
 namespace {

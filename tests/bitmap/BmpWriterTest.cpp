@@ -12,8 +12,8 @@
 #include "Privileges.h"
 #include "Tmpfs.h"
 #include "WorkingFolder.h"
-#include "output/BmpWriter.h"
 #include "base/Errors.h"
+#include "output/BmpWriter.h"
 
 namespace vrin {
 namespace {

@@ -13,13 +13,13 @@
 
 #include "Files.h"
 #include "Images.h"
+#include "ModalWatcher.h"
 #include "Privileges.h"
+#include "TestForm.h"
 #include "Tmpfs.h"
 #include "WorkingFolder.h"
 #include "flake/FlakeRenderer.h"
 #include "qt/ImageSurface.h"
-#include "ModalWatcher.h"
-#include "TestForm.h"
 
 namespace vrin {
 namespace {
@@ -60,7 +60,8 @@ class SaveBitmapWindowTest : public ::testing::Test {
 
 TEST_F(SaveBitmapWindowTest, RightAfterStartSavesTheStartUpFlakeWithoutATestDraw) {
     ASSERT_EQ(Drawn, 1);
-    ASSERT_TRUE(form->window().KeptDrawing().isNull()) << "the start-up flake is drawn while hidden";
+    ASSERT_TRUE(form->window().KeptDrawing().isNull())
+        << "the start-up flake is drawn while hidden";
     const ArmProfile startUp = Profile;
     form->form().Settings().BitmapSize.SetItemIndex(0); // "320*240", in a 640 by 480 window
 
@@ -120,7 +121,8 @@ TEST_F(SaveBitmapWindowTest, ASaveShowsANoticeThatGoesByItself) {
     const QRect drawing(0, 0, form->window().width() - TForm1::PanelWidth, form->window().height());
     EXPECT_FALSE(shown.intersects(drawing));
     EXPECT_TRUE(QRect(0, 0, form->window().width(), form->window().height()).contains(shown));
-    const QRect focused(form->controls().saveBitmap->mapTo(&form->window(), QPoint(0, 0)), form->controls().saveBitmap->size());
+    const QRect focused(form->controls().saveBitmap->mapTo(&form->window(), QPoint(0, 0)),
+                        form->controls().saveBitmap->size());
     EXPECT_FALSE(shown.intersects(focused));
 
     // A second save names the next file.

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "ScriptedRandom.h"
 #include "flake/ArmProfile.h"
 #include "flake/Random.h"
-#include "ScriptedRandom.h"
 
 namespace vrin {
 namespace {

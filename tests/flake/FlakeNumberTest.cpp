@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "flake/FlakeNumber.h"
 #include "base/Errors.h"
+#include "flake/FlakeNumber.h"
 
 namespace vrin {
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "RecordingSurface.h"
+#include "base/Errors.h"
 #include "flake/FlakeRecipe.h"
 #include "flake/FlakeRenderer.h"
 #include "flake/Random.h"
-#include "base/Errors.h"
 
 namespace vrin {
 namespace {

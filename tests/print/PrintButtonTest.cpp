@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "PrintServer.h"
-#include "app/TForm1.h"
 #include "TestForm.h"
 #include "WorkingFolder.h"
+#include "app/TForm1.h"
 
 namespace vrin::test {
 namespace {

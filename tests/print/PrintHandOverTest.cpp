@@ -13,14 +13,14 @@
 #include <chrono>
 #include <memory>
 
-#include "PrintServer.h"
-#include "qt/PrintSpooler.h"
-#include "qt/QtPrinter.h"
-#include "SilentServer.h"
 #include "Files.h"
 #include "ModalWatcher.h"
+#include "PrintServer.h"
+#include "SilentServer.h"
 #include "TestForm.h"
 #include "WorkingFolder.h"
+#include "qt/PrintSpooler.h"
+#include "qt/QtPrinter.h"
 
 namespace vrin::test {
 namespace {

@@ -9,10 +9,10 @@
 #include <functional>
 #include <vector>
 
-#include "output/FlakePrinter.h"
-#include "flake/FlakeRenderer.h"
 #include "PdfPage.h"
 #include "PrintTestSupport.h"
+#include "flake/FlakeRenderer.h"
+#include "output/FlakePrinter.h"
 #include "qt/QtPrinter.h"
 
 namespace vrin::test {

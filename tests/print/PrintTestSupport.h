@@ -11,11 +11,11 @@
 #include <memory>
 #include <optional>
 
-#include "flake/ArmProfile.h"
-#include "base/Errors.h"
-#include "flake/FlakeSettings.h"
 #include "Images.h"
 #include "PrintServer.h"
+#include "base/Errors.h"
+#include "flake/ArmProfile.h"
+#include "flake/FlakeSettings.h"
 #include "flake/Random.h"
 #include "flake/Surface.h"
 

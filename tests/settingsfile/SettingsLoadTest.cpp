@@ -8,12 +8,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "base/Errors.h"
-#include "app/SettingsFile.h"
 #include "Files.h"
 #include "Privileges.h"
 #include "SettingsSnapshot.h"
 #include "WorkingFolder.h"
+#include "app/SettingsFile.h"
+#include "base/Errors.h"
 
 namespace vrin::test {
 namespace {

@@ -9,13 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "base/Errors.h"
-#include "app/SettingsFile.h"
 #include "Files.h"
 #include "Privileges.h"
-#include "Tmpfs.h"
 #include "SettingsSnapshot.h"
+#include "Tmpfs.h"
 #include "WorkingFolder.h"
+#include "app/SettingsFile.h"
+#include "base/Errors.h"
 
 namespace vrin::test {
 namespace {

@@ -6,8 +6,7 @@ namespace vrin::test {
 
 namespace {
 
-template <class Widget>
-Widget* widgetOf(vrin::ui::Control* control) {
+template <class Widget> Widget* widgetOf(vrin::ui::Control* control) {
     auto* widget = dynamic_cast<Widget*>(control);
     if (widget == nullptr) {
         throw std::logic_error("a control of the window is not the widget the tests expect");
@@ -29,8 +28,8 @@ WindowControls::WindowControls(TForm1& form)
       bitmapSize(widgetOf<RadioGroup>(form.RadioGroup1)),
       information(widgetOf<RadioGroup>(form.RadioGroup3)),
       testDraw(widgetOf<QPushButton>(form.Button1)),
-      saveBitmap(widgetOf<QPushButton>(form.Button2)),
-      print(widgetOf<QPushButton>(form.Button4)), end(widgetOf<QPushButton>(form.Button6)) {}
+      saveBitmap(widgetOf<QPushButton>(form.Button2)), print(widgetOf<QPushButton>(form.Button4)),
+      end(widgetOf<QPushButton>(form.Button6)) {}
 
 TestForm::TestForm()
     : form_(std::make_unique<TForm1>(toolkit_)),

@@ -9,9 +9,9 @@
 #include <set>
 
 #include "flake/FlakeRenderer.h"
+#include "flake/Random.h"
 #include "qt/ImageSurface.h"
 #include "qt/PainterSurface.h"
-#include "flake/Random.h"
 
 namespace vrin {
 namespace {

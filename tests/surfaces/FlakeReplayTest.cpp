@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "qt/ImageSurface.h"
 #include "flake/FlakeNumber.h"
 #include "flake/FlakeRecipe.h"
 #include "flake/Random.h"
+#include "qt/ImageSurface.h"
 
 namespace vrin {
 namespace {

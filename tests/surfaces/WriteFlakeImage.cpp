@@ -8,8 +8,8 @@
 #include <exception>
 
 #include "FlakeImage.h"
-#include "qt/ImageSurface.h"
 #include "ReferenceFlake.h"
+#include "qt/ImageSurface.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

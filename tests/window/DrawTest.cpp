@@ -9,11 +9,6 @@
 
 #include <chrono>
 
-#include "qt/BevelPanel.h"
-#include "flake/FlakeRenderer.h"
-#include "qt/PainterSurface.h"
-#include "qt/RadioGroup.h"
-#include "qt/SpinEntry.h"
 #include "Files.h"
 #include "Images.h"
 #include "Screen.h"
@@ -21,11 +16,15 @@
 #include "TestForm.h"
 #include "WorkingFolder.h"
 #include "flake/ClockSeed.h"
+#include "flake/FlakeRenderer.h"
+#include "qt/BevelPanel.h"
+#include "qt/PainterSurface.h"
+#include "qt/RadioGroup.h"
+#include "qt/SpinEntry.h"
 
 using namespace vrin::test;
 
 namespace {
-
 
 QRgb windowColor(QWidget& w) {
     return w.palette().color(QPalette::Window).rgb();
@@ -75,8 +74,7 @@ void DrawTest::testDrawLeftOfIntactPanel() {
     QCOMPARE(Drawn, 1);
     QTest::qWait(50);
     const QImage shown = GrabFromScreen(&form_->window());
-    if (const QString path = ScreenshotPath("vrin-after-test-draw.png");
-        !path.isEmpty()) {
+    if (const QString path = ScreenshotPath("vrin-after-test-draw.png"); !path.isEmpty()) {
         shown.save(path);
     }
 
@@ -90,8 +88,7 @@ void DrawTest::testDrawLeftOfIntactPanel() {
     // A flake on the Sky Blue background: many pixels of other colours, and the background.
     const QRgb skyBlue = vrin::toQColor(*vrin::BackgroundColor(1)).rgb();
     QVERIFY(PixelsOtherThan(shown, drawing, skyBlue) > 2000);
-    QVERIFY(PixelsOtherThan(shown, drawing, skyBlue) <
-            drawing.width() * drawing.height());
+    QVERIFY(PixelsOtherThan(shown, drawing, skyBlue) < drawing.width() * drawing.height());
     // The drawing went to the strip under the panel too, where it is hidden.
     QVERIFY(PixelsOtherThan(kept, panel, windowColor(form_->window())) > 0);
 }
@@ -193,12 +190,10 @@ void DrawTest::tabOrder() {
     auto chosen = [](vrin::RadioGroup* g) -> QWidget* {
         return g->buttons()[static_cast<size_t>(g->setting().ItemIndex())];
     };
-    const std::vector<QWidget*> expected = {chosen(f.bgColor),      chosen(f.bitmapSize),
-                                            f.testDraw,             f.saveBitmap,
-                                            f.end,                  f.turn->edit(),
-                                            f.color->edit(),        f.comb->edit(),
-                                            f.core->edit(),         f.print,
-                                            chosen(f.information)};
+    const std::vector<QWidget*> expected = {
+        chosen(f.bgColor),    chosen(f.bitmapSize), f.testDraw,     f.saveBitmap,   f.end,
+        f.turn->edit(),       f.color->edit(),      f.comb->edit(), f.core->edit(), f.print,
+        chosen(f.information)};
     expected.front()->setFocus(Qt::TabFocusReason);
     std::vector<QWidget*> seen = {QApplication::focusWidget()};
     for (size_t i = 1; i < expected.size(); ++i) {

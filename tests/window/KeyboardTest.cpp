@@ -26,9 +26,9 @@ std::vector<QWidget*> tabStops(TestForm& form) {
     auto chosen = [](vrin::RadioGroup* g) -> QWidget* {
         return g->buttons()[static_cast<size_t>(g->setting().ItemIndex())];
     };
-    return {chosen(f.bgColor), chosen(f.bitmapSize), f.testDraw,    f.saveBitmap,
-            f.end,             f.turn->edit(),       f.color->edit(), f.comb->edit(),
-            f.core->edit(),    f.print,              chosen(f.information)};
+    return {chosen(f.bgColor),    chosen(f.bitmapSize), f.testDraw,     f.saveBitmap,   f.end,
+            f.turn->edit(),       f.color->edit(),      f.comb->edit(), f.core->edit(), f.print,
+            chosen(f.information)};
 }
 
 QWidget* control(TestForm& form, const QString& name) {
