@@ -1,7 +1,8 @@
 // The rows of a line as spans: for every row of a width x height pixel area that the line covers,
-// the one run of covered pixels on it, clipped to the area, handed to `sink(y, from, to)` in
-// increasing y (both ends included). The rules are those of Raster.h. Exposed as a template so
-// that the drawing and a pixel count (the benchmarks') walk exactly the same spans.
+// the one run of covered pixels on it, clipped to the area, handed to `sink(y, from, to)` (both
+// ends included); a wide line's rows come in increasing y, a thin line's in its own order. The
+// rules are those of Raster.h. Exposed as a template so that the drawing and a pixel count (the
+// benchmarks') walk exactly the same spans.
 #pragma once
 
 #include <algorithm>
