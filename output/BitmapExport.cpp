@@ -26,7 +26,7 @@ std::string SaveFlakeBitmapAtDepth(const FlakeSettings& settings, ArmProfile& pr
 
     // The name is chosen after drawing; the file is then created exclusively (see WriteBitmapFile).
     const int32_t number = NextBitmapNumber();
-    return WriteBitmapFile(BmpBytes(bitmap.image(), bitsPerPixel), number);
+    return WriteBitmapFile(BmpBytes(bitmap.pixels(), bitsPerPixel), number);
 }
 
 } // namespace vrin

@@ -16,6 +16,8 @@ class ImageSurface : public PainterSurface {
     int32_t height() const { return image_.height(); }
     // The image with everything drawn so far.
     const QImage& image();
+    // Its pixels with everything drawn so far, valid until the next drawing operation.
+    raster::ConstPixelView pixels() { return ImagePixels(image()); }
 
   private:
     QImage image_;
