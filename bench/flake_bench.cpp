@@ -172,8 +172,14 @@ void BM_FillStrokeFloor(benchmark::State& state) {
     fillPixels(state, size, strokeFloor(size, static_cast<int32_t>(state.range(2))).writes);
 }
 
-// A plain fill of the whole image, as QImage does it.
+// A plain fill of the whole image, a new colour each time.
 void BM_FillImage(benchmark::State& state) {
+    const Size size{static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1))};
+    fillPixels(state, size, int64_t{size.width} * size.height);
+}
+
+// The same fill as QImage does it, for comparison.
+void BM_FillQImage(benchmark::State& state) {
     QImage image(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                  QImage::Format_RGB32);
     unsigned colour = 0;
@@ -205,6 +211,9 @@ void registerAll() {
                 ->Unit(benchmark::kMicrosecond);
         }
         benchmark::RegisterBenchmark("BM_FillImage", BM_FillImage)
+            ->Args({size.width, size.height})
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_FillQImage", BM_FillQImage)
             ->Args({size.width, size.height})
             ->Unit(benchmark::kMicrosecond);
     }
