@@ -1,67 +1,193 @@
-// Whole flakes drawn on images of the five bitmap sizes, the arm profile on its own, and a plain
-// fill of each image as the floor that a draw is measured against.
+// Whole flakes drawn on images, measured against what the machine must do at least:
 //
-//   QT_QPA_PLATFORM=offscreen build/<dir>/bench/bench_flake
+// - the stroke floor: the pixel writes the teeth's lines need (the pixels each line covers, with
+//   the overdraw where lines cross), counted over the same spans the rasteriser draws, and a plain
+//   fill of that many pixels;
+// - a plain fill of the whole image (the background a draw starts with);
+// - the scale: the five bitmap sizes and two larger images, with the time per pixel.
+//
+// At the end a table gives each draw as a multiple of both fills and its time per pixel.
+//
+//   QT_QPA_PLATFORM=offscreen build/<dir>/bench/bench_flake --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BenchTimes.h"
 #include "flake/ArmProfile.h"
 #include "flake/FlakeRenderer.h"
 #include "flake/FlakeSettings.h"
 #include "flake/Random.h"
 #include "qt/ImageSurface.h"
+#include "raster/LineSpans.h"
+#include "raster/PixelBuffer.h"
+#include "raster/Raster.h"
 
 namespace {
 
 using namespace vrin;
 
-constexpr int kSizes[][2] = {{320, 240}, {640, 480}, {800, 600}, {1200, 900}, {1600, 1200}};
+struct Size {
+    int32_t width;
+    int32_t height;
+};
+// The five bitmap sizes, then two larger images for the scale.
+constexpr Size kSizes[] = {{320, 240},   {640, 480},   {800, 600},  {1200, 900},
+                           {1600, 1200}, {4096, 3072}, {8192, 6144}};
+constexpr int32_t kCombs[] = {60, 200};
 
-void sizeArgs(benchmark::internal::Benchmark* b, bool withComb) {
-    for (const auto& size : kSizes) {
-        if (withComb) {
-            b->Args({size[0], size[1], 60});
-            b->Args({size[0], size[1], 200});
-        } else {
-            b->Args({size[0], size[1]});
-        }
-    }
-    b->Unit(benchmark::kMicrosecond);
+std::string key(const char* name, Size size, int32_t comb = 0) {
+    std::string k =
+        std::string(name) + "/" + std::to_string(size.width) + "/" + std::to_string(size.height);
+    return comb > 0 ? k + "/" + std::to_string(comb) : k;
 }
 
-// A flake as Save Bitmap draws it: the profile kept, the tooth colours drawn anew, the image
-// complete when the draw returns.
-void BM_DrawFlake(benchmark::State& state) {
-    const auto width = static_cast<int32_t>(state.range(0));
-    const auto height = static_cast<int32_t>(state.range(1));
+// A flake as Save Bitmap draws it: the profile kept, the tooth colours drawn anew.
+struct Flake {
+    explicit Flake(int32_t comb) : random(12345), scoped(random) {
+        settings.Comb.SetValue(comb);
+        profile.GenerateProfile(settings.Comb.GetValue());
+    }
     FlakeSettings settings;
-    settings.Comb.SetValue(static_cast<int32_t>(state.range(2)));
-    PortableRandom random(12345);
-    ScopedRandomSource scoped(random);
+    PortableRandom random;
+    ScopedRandomSource scoped;
     ArmProfile profile;
-    profile.GenerateProfile(settings.Comb.GetValue());
-    ImageSurface surface(width, height);
+};
+
+// A surface that draws nothing and counts, for every line, the pixels of the spans the rasteriser
+// writes on a width x height image, and marks each pixel covered at least once.
+class StrokeCounter : public Surface {
+  public:
+    StrokeCounter(int32_t width, int32_t height)
+        : width_(width), height_(height),
+          covered_(static_cast<size_t>(width) * static_cast<size_t>(height), 0) {}
+
+    ColorRef PenColor() const override { return pen_; }
+    void SetPenColor(ColorRef color) override { pen_ = color; }
+    void SetPenWidth(int32_t width) override { rasterPen_ = raster::Pen(width); }
+    void SetBrushColor(ColorRef) override {}
+    void SetFontHeight(int32_t) override {}
+    void Rectangle(int32_t, int32_t, int32_t, int32_t) override {}
+    void MoveTo(int32_t x, int32_t y) override {
+        x_ = x;
+        y_ = y;
+    }
+    void LineTo(int32_t x, int32_t y) override {
+        raster::LineSpans(width_, height_, rasterPen_, x_, y_, x, y,
+                          [&](int64_t row, int64_t from, int64_t to) {
+                              writes_ += to - from + 1;
+                              ++spans_;
+                              uint8_t* line = covered_.data() + row * width_;
+                              for (int64_t i = from; i <= to; ++i) {
+                                  line[i] = 1;
+                              }
+                          });
+        x_ = x;
+        y_ = y;
+    }
+    void TextOut(int32_t, int32_t, const std::string&) override {}
+
+    int64_t Writes() const { return writes_; }
+    int64_t Spans() const { return spans_; }
+    int64_t Covered() const {
+        int64_t n = 0;
+        for (const uint8_t c : covered_) {
+            n += c;
+        }
+        return n;
+    }
+
+  private:
+    int32_t width_;
+    int32_t height_;
+    ColorRef pen_ = 0;
+    raster::Pen rasterPen_{1};
+    int32_t x_ = 0;
+    int32_t y_ = 0;
+    int64_t writes_ = 0;
+    int64_t spans_ = 0;
+    std::vector<uint8_t> covered_;
+};
+
+struct Floor {
+    int64_t writes;
+    int64_t spans;
+    int64_t covered;
+};
+
+Floor strokeFloor(Size size, int32_t comb) {
+    Flake flake(comb);
+    StrokeCounter counter(size.width, size.height);
+    DrawFlake(counter, size.width, size.height, KeepProfileMode, flake.settings, flake.profile);
+    return {counter.Writes(), counter.Spans(), counter.Covered()};
+}
+
+void BM_DrawFlake(benchmark::State& state) {
+    const Size size{static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1))};
+    const auto comb = static_cast<int32_t>(state.range(2));
+    const Floor floor = strokeFloor(size, comb);
+    Flake flake(comb);
+    ImageSurface surface(size.width, size.height);
     for (auto _ : state) {
-        DrawFlake(surface, width, height, KeepProfileMode, settings, profile);
+        DrawFlake(surface, size.width, size.height, KeepProfileMode, flake.settings, flake.profile);
         benchmark::DoNotOptimize(surface.image().constBits());
     }
+    const double pixels = double(size.width) * size.height;
+    state.counters["stroke_px"] = double(floor.writes);
+    state.counters["spans"] = double(floor.spans);
+    state.counters["covered_px"] = double(floor.covered);
+    state.counters["overdraw"] = double(floor.writes) / double(floor.covered);
+    state.counters["s_per_px"] = benchmark::Counter(
+        pixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DrawFlake)->Apply([](benchmark::internal::Benchmark* b) { sizeArgs(b, true); });
 
-// The floor: one plain fill of an image of the same size and format.
+// A plain fill of `count` pixels, a new colour each time, in an image of the draw's size: the
+// overdraw of a draw lands on the same image, so whole fills of it are repeated as often as
+// needed, then a part of it.
+void fillPixels(benchmark::State& state, Size size, int64_t count) {
+    raster::PixelBuffer buffer(size.width, size.height);
+    const raster::PixelView view = buffer.View();
+    const int64_t whole = int64_t{size.width} * size.height;
+    uint8_t colour = 0;
+    for (auto _ : state) {
+        const raster::Pixel pixel = raster::PixelOf(0, 0xAA, ++colour);
+        int64_t left = count;
+        for (; left >= whole; left -= whole) {
+            raster::Fill(view, pixel);
+        }
+        raster::FillPixels(view.pixels, left, pixel);
+        benchmark::DoNotOptimize(view.pixels);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The stroke floor of a draw: a fill of as many pixels as its lines write.
+void BM_FillStrokeFloor(benchmark::State& state) {
+    const Size size{static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1))};
+    fillPixels(state, size, strokeFloor(size, static_cast<int32_t>(state.range(2))).writes);
+}
+
+// A plain fill of the whole image, a new colour each time.
 void BM_FillImage(benchmark::State& state) {
-    ImageSurface surface(static_cast<int32_t>(state.range(0)),
-                         static_cast<int32_t>(state.range(1)));
-    QImage image = surface.image().copy();
+    const Size size{static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1))};
+    fillPixels(state, size, int64_t{size.width} * size.height);
+}
+
+// The same fill as QImage does it, for comparison.
+void BM_FillQImage(benchmark::State& state) {
+    QImage image(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                 QImage::Format_RGB32);
     unsigned colour = 0;
     for (auto _ : state) {
         image.fill(QColor::fromRgb(0xFF00AA00u | (++colour & 0xFF)));
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_FillImage)->Apply([](benchmark::internal::Benchmark* b) { sizeArgs(b, false); });
 
 void BM_GenerateProfile(benchmark::State& state) {
     PortableRandom random(12345);
@@ -73,17 +199,69 @@ void BM_GenerateProfile(benchmark::State& state) {
         benchmark::DoNotOptimize(profile.BranchX.data());
     }
 }
-BENCHMARK(BM_GenerateProfile)->Arg(60)->Arg(200);
+
+void registerAll() {
+    for (const Size size : kSizes) {
+        for (const int32_t comb : kCombs) {
+            benchmark::RegisterBenchmark("BM_DrawFlake", BM_DrawFlake)
+                ->Args({size.width, size.height, comb})
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark("BM_FillStrokeFloor", BM_FillStrokeFloor)
+                ->Args({size.width, size.height, comb})
+                ->Unit(benchmark::kMicrosecond);
+        }
+        benchmark::RegisterBenchmark("BM_FillImage", BM_FillImage)
+            ->Args({size.width, size.height})
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_FillQImage", BM_FillQImage)
+            ->Args({size.width, size.height})
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark("BM_GenerateProfile", BM_GenerateProfile)->Arg(60)->Arg(200);
+}
+
+// Each draw against the fills, and its time per pixel against the smallest image's.
+void printRatios(const bench::TimesReporter& times) {
+    std::printf(
+        "\nCPU time, medians where repeated. floor = a fill of the pixels the lines write\n");
+    std::printf("%-10s %5s %10s %10s %10s %9s %9s %9s %9s\n", "size", "comb", "draw us", "fill us",
+                "floor us", "x fill", "x floor", "ns/px", "x 320px");
+    for (const int32_t comb : kCombs) {
+        std::optional<double> smallest;
+        for (const Size size : kSizes) {
+            const auto draw = times.Seconds(key("BM_DrawFlake", size, comb));
+            const auto fill = times.Seconds(key("BM_FillImage", size));
+            const auto floor = times.Seconds(key("BM_FillStrokeFloor", size, comb));
+            if (!draw || !fill || !floor) {
+                continue;
+            }
+            const double perPixel = *draw / (double(size.width) * size.height);
+            if (!smallest) {
+                smallest = perPixel;
+            }
+            const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+            std::printf("%-10s %5d %10.1f %10.1f %10.1f %9.2f %9.2f %9.3f %9.3f\n", name.c_str(),
+                        comb, *draw * 1e6, *fill * 1e6, *floor * 1e6, *draw / *fill, *draw / *floor,
+                        perPixel * 1e9, perPixel / *smallest);
+        }
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv); // the text needs the font database
+    registerAll();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
+    bench::TimesReporter times;
+    benchmark::RunSpecifiedBenchmarks(&times);
+    printRatios(times);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "output/BmpWriter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -8,28 +9,16 @@
 #include "base/Errors.h"
 #include "flake/IntText.h"
 
-namespace {
-
-// Pixels are 0x00RRGGBB (0xFF in the top byte where the writer marks a colour as seen).
-using Rgb = uint32_t;
-constexpr int redOf(Rgb c) {
-    return static_cast<int>(c >> 16 & 0xFF);
-}
-constexpr int greenOf(Rgb c) {
-    return static_cast<int>(c >> 8 & 0xFF);
-}
-constexpr int blueOf(Rgb c) {
-    return static_cast<int>(c & 0xFF);
-}
-constexpr Rgb opaqueRgb(int r, int g, int b) {
-    return 0xFF000000u | static_cast<Rgb>(r) << 16 | static_cast<Rgb>(g) << 8 | static_cast<Rgb>(b);
-}
-
-} // namespace
-
 namespace vrin {
 
 namespace {
+
+using raster::BlueOf;
+using raster::GreenOf;
+using raster::Pixel;
+using raster::RedOf;
+
+constexpr Pixel Opaque = 0xFF000000u;
 
 constexpr uint32_t FileHeaderSize = 14;
 constexpr uint32_t InfoHeaderSize = 40;
@@ -63,13 +52,13 @@ class Palette {
     // flake) keeps an entry; every other colour is stored as the nearest entry.
     Palette(const raster::ConstPixelView& image, int32_t bitsPerPixel) {
         const size_t capacity = size_t{1} << bitsPerPixel;
-        std::unordered_map<Rgb, size_t> slot;
-        std::vector<Rgb> order;
+        std::unordered_map<Pixel, size_t> slot;
+        std::vector<Pixel> order;
         std::vector<uint64_t> counts;
-        for (int y = 0; y < image.height; ++y) {
-            const auto* line = image.Row(y);
-            for (int x = 0; x < image.width; ++x) {
-                const Rgb c = line[x] | 0xFF000000u;
+        for (int32_t y = 0; y < image.height; ++y) {
+            const Pixel* line = image.Row(y);
+            for (int32_t x = 0; x < image.width; ++x) {
+                const Pixel c = line[x] | Opaque;
                 const auto [found, added] = slot.emplace(c, order.size());
                 if (added) {
                     order.push_back(c);
@@ -82,7 +71,7 @@ class Palette {
             order = chooseSpread(order, counts, capacity);
         }
         if (order.empty()) { // an empty image still gets one entry
-            order.push_back(opaqueRgb(0, 0, 0));
+            order.push_back(raster::PixelOf(0, 0, 0));
         }
         colors_ = order;
         for (size_t i = 0; i < colors_.size(); ++i) {
@@ -90,16 +79,16 @@ class Palette {
         }
     }
 
-    const std::vector<Rgb>& colors() const { return colors_; }
+    const std::vector<Pixel>& colors() const { return colors_; }
 
-    static int distance2(Rgb a, Rgb b) {
-        const int dr = redOf(a) - redOf(b);
-        const int dg = greenOf(a) - greenOf(b);
-        const int db = blueOf(a) - blueOf(b);
+    static int distance2(Pixel a, Pixel b) {
+        const int dr = RedOf(a) - RedOf(b);
+        const int dg = GreenOf(a) - GreenOf(b);
+        const int db = BlueOf(a) - BlueOf(b);
         return dr * dr + dg * dg + db * db;
     }
 
-    uint32_t indexOf(Rgb c) {
+    uint32_t indexOf(Pixel c) {
         const auto found = index_.find(c);
         if (found != index_.end()) {
             return found->second;
@@ -118,11 +107,11 @@ class Palette {
     }
 
   private:
-    static std::vector<Rgb> chooseSpread(const std::vector<Rgb>& colors,
-                                         const std::vector<uint64_t>& counts, size_t capacity) {
+    static std::vector<Pixel> chooseSpread(const std::vector<Pixel>& colors,
+                                           const std::vector<uint64_t>& counts, size_t capacity) {
         // nearest[i]: squared distance from colour i to the nearest chosen one (0 once chosen).
         std::vector<uint64_t> nearest(colors.size(), std::numeric_limits<uint32_t>::max());
-        std::vector<Rgb> chosen;
+        std::vector<Pixel> chosen;
         while (chosen.size() < capacity) {
             size_t best = 0;
             uint64_t bestScore = 0;
@@ -144,9 +133,68 @@ class Palette {
         return chosen;
     }
 
-    std::vector<Rgb> colors_;
-    std::unordered_map<Rgb, uint32_t> index_; // remembers the nearest entry once found
+    std::vector<Pixel> colors_;
+    std::unordered_map<Pixel, uint32_t> index_; // remembers the nearest entry once found
 };
+
+// Each pixel's channels as the bytes blue, green, red (and 0 at 32 bits). A pixel word is
+// 0xAARRGGBB, so on a little-endian machine its bytes in memory are already blue, green, red:
+// whole words are written there, four pixels at a time at 24 bits.
+constexpr bool LittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+void Row32(const Pixel* line, int32_t width, unsigned char* row) {
+    for (int32_t x = 0; x < width; ++x) {
+        const Pixel p = line[x] & 0xFFFFFFu;
+        if constexpr (LittleEndian) {
+            std::memcpy(row + 4 * static_cast<size_t>(x), &p, 4);
+        } else {
+            row[4 * x] = BlueOf(p);
+            row[4 * x + 1] = GreenOf(p);
+            row[4 * x + 2] = RedOf(p);
+            row[4 * x + 3] = 0;
+        }
+    }
+}
+
+void Row24(const Pixel* line, int32_t width, unsigned char* row) {
+    int32_t x = 0;
+    if constexpr (LittleEndian) {
+        for (; x + 4 <= width; x += 4) {
+            const Pixel p0 = line[x], p1 = line[x + 1], p2 = line[x + 2], p3 = line[x + 3];
+            // Twelve bytes as one 8-byte and one 4-byte word, built in registers.
+            const uint64_t first =
+                (p0 & 0xFFFFFFu) | uint64_t{p1 & 0xFFFFFFu} << 24 | uint64_t{p2 & 0xFFFFu} << 48;
+            const uint32_t last = (p2 >> 16 & 0xFFu) | p3 << 8;
+            std::memcpy(row + 3 * static_cast<size_t>(x), &first, sizeof first);
+            std::memcpy(row + 3 * static_cast<size_t>(x) + 8, &last, sizeof last);
+        }
+    }
+    for (; x < width; ++x) {
+        row[3 * x] = BlueOf(line[x]);
+        row[3 * x + 1] = GreenOf(line[x]);
+        row[3 * x + 2] = RedOf(line[x]);
+    }
+}
+
+void Row16(const Pixel* line, int32_t width, unsigned char* row) {
+    for (int32_t x = 0; x < width; ++x) {
+        const Pixel c = line[x];
+        const auto v =
+            static_cast<uint32_t>((RedOf(c) >> 3) << 10 | (GreenOf(c) >> 3) << 5 | BlueOf(c) >> 3);
+        row[2 * x] = static_cast<unsigned char>(v & 0xFF);
+        row[2 * x + 1] = static_cast<unsigned char>(v >> 8);
+    }
+}
+
+void RowIndexed(const Pixel* line, int32_t width, int32_t bitsPerPixel, Palette& palette,
+                unsigned char* row) {
+    for (int32_t x = 0; x < width; ++x) {
+        const uint32_t index = palette.indexOf(line[x] | Opaque);
+        const auto bit = static_cast<size_t>(x) * static_cast<size_t>(bitsPerPixel);
+        const auto shift = static_cast<unsigned>(8 - bitsPerPixel - static_cast<int>(bit % 8));
+        row[bit / 8] = static_cast<unsigned char>(row[bit / 8] | index << shift);
+    }
+}
 
 } // namespace
 
@@ -174,8 +222,8 @@ std::string BmpBytes(const raster::ConstPixelView& image, int32_t bitsPerPixel) 
     if (!IsBmpDepth(bitsPerPixel)) {
         throw VrinError("Invalid bitmap depth (" + IntToStr(bitsPerPixel) + " bits per pixel)");
     }
-    const int32_t width = image.width;
-    const int32_t height = image.height;
+    const int32_t width = std::max(image.width, 0);
+    const int32_t height = std::max(image.height, 0);
 
     Palette palette;
     if (bitsPerPixel <= 8) {
@@ -210,52 +258,34 @@ std::string BmpBytes(const raster::ConstPixelView& image, int32_t bitsPerPixel) 
     sink.u32(0); // vertical resolution
     sink.u32(static_cast<uint32_t>(palette.colors().size()));
     sink.u32(0); // important colours: all
-    for (const Rgb c : palette.colors()) {
-        sink.u8(static_cast<uint32_t>(blueOf(c)));
-        sink.u8(static_cast<uint32_t>(greenOf(c)));
-        sink.u8(static_cast<uint32_t>(redOf(c)));
+    for (const Pixel c : palette.colors()) {
+        sink.u8(BlueOf(c));
+        sink.u8(GreenOf(c));
+        sink.u8(RedOf(c));
         sink.u8(0);
     }
 
-    out.resize(static_cast<size_t>(fileSize), '\0'); // the rows, padding zero
-    auto* pixels = reinterpret_cast<unsigned char*>(&out[static_cast<size_t>(offset)]);
+    // The rows, the bottom one first, each encoded into one small buffer and then appended: every
+    // byte of the file is written once. The padding and the unused bits stay zero.
+    std::vector<unsigned char> row(static_cast<size_t>(rowSize), 0);
     for (int32_t y = 0; y < height; ++y) {
-        const auto* line = image.Row(height - 1 - y);
-        unsigned char* row = pixels + static_cast<size_t>(rowSize) * static_cast<size_t>(y);
+        const Pixel* line = image.Row(height - 1 - y);
         switch (bitsPerPixel) {
         case 32:
-            for (int32_t x = 0; x < width; ++x) {
-                row[4 * x] = static_cast<unsigned char>(blueOf(line[x]));
-                row[4 * x + 1] = static_cast<unsigned char>(greenOf(line[x]));
-                row[4 * x + 2] = static_cast<unsigned char>(redOf(line[x]));
-            }
+            Row32(line, width, row.data());
             break;
         case 24:
-            for (int32_t x = 0; x < width; ++x) {
-                row[3 * x] = static_cast<unsigned char>(blueOf(line[x]));
-                row[3 * x + 1] = static_cast<unsigned char>(greenOf(line[x]));
-                row[3 * x + 2] = static_cast<unsigned char>(redOf(line[x]));
-            }
+            Row24(line, width, row.data());
             break;
         case 16:
-            for (int32_t x = 0; x < width; ++x) {
-                const Rgb c = line[x];
-                const auto v = static_cast<uint32_t>((redOf(c) >> 3) << 10 |
-                                                     (greenOf(c) >> 3) << 5 | blueOf(c) >> 3);
-                row[2 * x] = static_cast<unsigned char>(v & 0xFF);
-                row[2 * x + 1] = static_cast<unsigned char>(v >> 8);
-            }
+            Row16(line, width, row.data());
             break;
         default: // 1, 4 or 8 bits: indexes packed from the high bits of each byte
-            for (int32_t x = 0; x < width; ++x) {
-                const uint32_t index = palette.indexOf(line[x] | 0xFF000000u);
-                const auto bit = static_cast<size_t>(x) * static_cast<size_t>(bitsPerPixel);
-                const auto shift =
-                    static_cast<unsigned>(8 - bitsPerPixel - static_cast<int>(bit % 8));
-                row[bit / 8] = static_cast<unsigned char>(row[bit / 8] | index << shift);
-            }
+            std::fill(row.begin(), row.end(), 0);
+            RowIndexed(line, width, bitsPerPixel, palette, row.data());
             break;
         }
+        out.append(reinterpret_cast<const char*>(row.data()), row.size());
     }
     return out;
 }

@@ -16,11 +16,12 @@ bool IsBmpDepth(int32_t bitsPerPixel);
 // Bytes in one stored pixel row, padding included.
 uint64_t BmpRowSize(int32_t width, int32_t bitsPerPixel);
 
-// The whole file. 32-bit pixels are blue, green, red, 0; 16-bit pixels keep the top five bits of
-// each channel. At 8 bits or fewer the colour table holds the image's own colours where they fit,
-// else colours chosen from the image for their frequency and their distance from one another,
-// each other pixel stored as the nearest of them. Throws
-// VrinError for another depth and OutOfResourcesError for an image too large for the format.
+// The whole file for the pixels of `image` (their fourth byte is ignored). 32-bit pixels are
+// blue, green, red, 0; 16-bit pixels keep the top five bits of each channel. At 8 bits or fewer
+// the colour table holds the image's own colours where they fit, else colours chosen from the
+// image for their frequency and their distance from one another, each other pixel stored as the
+// nearest of them. Throws VrinError for another depth and OutOfResourcesError for an image too
+// large for the format.
 std::string BmpBytes(const raster::ConstPixelView& image, int32_t bitsPerPixel);
 
 } // namespace vrin

@@ -1,5 +1,7 @@
 #include "qt/ImageSurface.h"
 
+#include <utility>
+
 #include "base/Errors.h"
 
 namespace vrin {
@@ -27,9 +29,7 @@ const QImage& ImageSurface::image() {
 namespace vrin {
 
 raster::ConstPixelView ImageSurface::Pixels() {
-    const QImage& pixels = image();
-    return {reinterpret_cast<const uint32_t*>(pixels.constBits()), pixels.width(), pixels.height(),
-            static_cast<ptrdiff_t>(pixels.bytesPerLine() / 4)};
+    return ImagePixels(std::as_const(image()));
 }
 
 } // namespace vrin

@@ -4,20 +4,9 @@
 // their right and bottom edges, black text on character cells filled with the brush colour.
 //
 // On an image of 32 bits per pixel the lines and rectangles are written straight into its pixels
-// by the exact rules below, which is both faster and independent of the paint engine's stroker;
-// on every other device (a printer page) they go through QPainter. Text always goes through
-// QPainter.
-//
-// Pixel rules of the image path:
-// - Width 0 or 1: one pixel per step along the longer axis, both end points included; on the
-//   shorter axis the pixel nearest the exact line (halves towards larger coordinates).
-// - Width w >= 2: every pixel whose centre lies closer than w / 2 to the segment, so the ends are
-//   round and consecutive segments join roundly. Pixel centres are at the integer points for odd
-//   widths and half a pixel up and left of them for even widths, so that a line of width w is
-//   exactly w pixels thick along an axis. Only a centre within 2^-16 pixel of the boundary can
-//   fall either way (the long middle part of a line is stepped in fixed point).
-// - Rectangle (x1, y1, x2, y2): the pixels x1..x2-1 by y1..y2-1, an outline of the pen's width
-//   (at least one pixel) inside that area in the pen colour and the rest in the brush colour.
+// by the integer rasteriser (raster/Raster.h, whose exact pixel rules they follow), which is both
+// faster and independent of the paint engine's stroker; on every other device (a printer page)
+// they go through QPainter. Text always goes through QPainter.
 //
 // The pen, brush and font state belongs to the surface and survives a change of device, so a
 // surface that serves several draws starts each one in the state the last one left.
@@ -31,6 +20,8 @@
 #include <memory>
 
 #include "flake/Surface.h"
+#include "raster/PixelBuffer.h"
+#include "raster/Raster.h"
 
 class QImage;
 class QPaintDevice;
@@ -77,14 +68,16 @@ class PainterSurface : public Surface {
   private:
     QPainter& painter();
     void applyPen();
-    // The current device as an image whose pixels can be written directly, or null.
-    QImage* directImage();
+    // The current device's pixels where they can be written directly (a 32-bit image); false
+    // for every other device.
+    bool directPixels(raster::PixelView& view);
 
     QPaintDevice* device_ = nullptr;
     std::unique_ptr<QPainter> painter_;
     ColorRef penColor_ = 0x000000;
     ColorRef brushColor_ = 0xFFFFFF;
     int32_t penWidth_ = 1;
+    raster::Pen rasterPen_{1};
     int32_t fontHeight_ = 0;
     QFont font_;
     QPoint position_;
@@ -94,5 +87,10 @@ class PainterSurface : public Surface {
 
 // A Qt colour from a 0x00BBGGRR colour.
 QColor toQColor(ColorRef color);
+
+// The pixels of a 32-bit image (RGB32, ARGB32, ARGB32_Premultiplied) as a raster view; an empty
+// view for any other format or a null image. The writable one detaches the image's pixels.
+raster::PixelView ImagePixels(QImage& image);
+raster::ConstPixelView ImagePixels(const QImage& image);
 
 } // namespace vrin

@@ -14,6 +14,7 @@
 #include "WorkingFolder.h"
 #include "base/Errors.h"
 #include "output/BmpWriter.h"
+#include "qt/PainterSurface.h"
 
 namespace vrin {
 namespace {
@@ -79,7 +80,7 @@ class BmpHeaderTest : public ::testing::TestWithParam<HeaderRow> {};
 
 TEST_P(BmpHeaderTest, FieldsAndBottomRowByteByByte) {
     const HeaderRow& row = GetParam();
-    const std::string bmp = BmpBytes(test::ViewOf(twoColours()), row.depth);
+    const std::string bmp = BmpBytes(ImagePixels(twoColours()), row.depth);
 
     ASSERT_EQ(bmp.size(), row.fileSize);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
@@ -116,9 +117,29 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderRow{"Bits1", 1, 74, 62, 2, 12, "28 10 C8 00 E6 14 0A 00", "F0 00 00 00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Pixels seen through a view whose rows lie further apart than their width (a part of a larger
+// buffer) give the same file as the same pixels packed, and the pixels outside the view stay out.
+TEST(BmpBytes, ReadsAViewRowByRowThroughItsStride) {
+    raster::PixelBuffer wide(9, 4, raster::PixelOf(1, 2, 3));
+    raster::PixelBuffer packed(5, 3);
+    for (int32_t y = 0; y < 3; ++y) {
+        for (int32_t x = 0; x < 5; ++x) {
+            const raster::Pixel p =
+                raster::PixelOf(static_cast<uint8_t>(40 * x), static_cast<uint8_t>(60 * y), 7);
+            wide.View().At(x + 2, y + 1) = p;
+            packed.View().At(x, y) = p;
+        }
+    }
+    const raster::PixelView all = wide.View();
+    const raster::ConstPixelView part(&all.At(2, 1), 5, 3, all.stride);
+    for (const int32_t depth : {32, 24, 16, 8, 4, 1}) {
+        EXPECT_EQ(hex(BmpBytes(part, depth)), hex(BmpBytes(packed.View(), depth))) << depth;
+    }
+}
+
 TEST(BmpBytes, RefusesADepthTheFormatLacks) {
     for (const int32_t depth : {0, 2, 15, 48, -24}) {
-        EXPECT_THROW(BmpBytes(test::ViewOf(twoColours()), depth), VrinError) << depth;
+        EXPECT_THROW(BmpBytes(ImagePixels(twoColours()), depth), VrinError) << depth;
     }
 }
 
@@ -190,7 +211,7 @@ TEST_P(BmpDecodeTest, IndependentReadersSeeTheImage) {
     test::WorkingFolder folder;
     const Fixture fixture = row.fixture();
     const QImage& source = fixture.image;
-    test::WriteBytes("image.bmp", BmpBytes(test::ViewOf(source), row.depth));
+    test::WriteBytes("image.bmp", BmpBytes(ImagePixels(source), row.depth));
 
     QImage expected = source.copy();
     for (int y = 0; y < expected.height(); ++y) {
@@ -239,7 +260,7 @@ TEST(BmpBytes, ARareColourUnlikeTheRestKeepsItsEntry) {
         image.setPixel(x, 0, qRgb(0, 0, 0));
     }
     test::WorkingFolder folder;
-    test::WriteBytes("image.bmp", BmpBytes(test::ViewOf(image), 4));
+    test::WriteBytes("image.bmp", BmpBytes(ImagePixels(image), 4));
     const QImage decoded = test::ReadWithQt("image.bmp");
     ASSERT_EQ(decoded.size(), image.size());
     EXPECT_EQ(decoded.pixel(30, 0) & 0xFFFFFF, 0x000000u) << "the black pixels lost their entry";

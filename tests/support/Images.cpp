@@ -15,14 +15,6 @@ QRgb ToRgb(ColorRef color) {
     return qRgb(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
-raster::ConstPixelView ViewOf(const QImage& rgb32) {
-    if (rgb32.format() != QImage::Format_RGB32) {
-        throw std::logic_error("ViewOf needs an image of the format RGB32");
-    }
-    return {reinterpret_cast<const uint32_t*>(rgb32.constBits()), rgb32.width(), rgb32.height(),
-            static_cast<ptrdiff_t>(rgb32.bytesPerLine() / 4)};
-}
-
 QImage ReadWithQt(const std::string& fileName) {
     QImageReader reader(QString::fromStdString(fileName), "bmp");
     const QImage image = reader.read();

@@ -12,15 +12,11 @@
 #include <utility>
 
 #include "flake/Surface.h"
-#include "raster/PixelBuffer.h"
 
 namespace vrin::test {
 
 // A Qt colour value from a 0x00BBGGRR colour.
 QRgb ToRgb(ColorRef color);
-
-// The pixels of a 32-bit image, as the writers read them.
-raster::ConstPixelView ViewOf(const QImage& rgb32);
 
 // The file decoded by Qt's BMP reader, as RGB32; a null image where it cannot read it.
 QImage ReadWithQt(const std::string& fileName);

@@ -217,8 +217,8 @@ TEST(FontHeightTest, TheCellOfTheChosenSizeFitsTheHeight) {
 
 // Wide lines on the direct way: exactly the pixels whose centres lie closer than half the width
 // to the segment (half a pixel up and left for even widths), checked against exact integer
-// arithmetic for many segments, ends outside the image included.
-bool insideLine(int px, int py, int x0, int y0, int x1, int y1, int width, double* margin) {
+// arithmetic for many segments, ends outside the image included, every pixel.
+bool insideLine(int px, int py, int x0, int y0, int x1, int y1, int width) {
     // In doubled coordinates the sample point is (2px + s, 2py + s) and the half width is width.
     const int s = width % 2 == 0 ? 1 : 0;
     const int64_t sx = 2 * px + s, sy = 2 * py + s;
@@ -227,22 +227,15 @@ bool insideLine(int px, int py, int x0, int y0, int x1, int y1, int width, doubl
     const int64_t t = vx * dx + vy * dy;
     const int64_t len2 = dx * dx + dy * dy;
     const int64_t w2 = int64_t{width} * width;
-    double distance;
-    bool inside;
     if (t <= 0 || len2 == 0) {
-        inside = vx * vx + vy * vy < w2;
-        distance = std::sqrt(double(vx * vx + vy * vy));
-    } else if (t >= len2) {
-        const int64_t ux = sx - (ax + dx), uy = sy - (ay + dy);
-        inside = ux * ux + uy * uy < w2;
-        distance = std::sqrt(double(ux * ux + uy * uy));
-    } else {
-        const int64_t cross = vx * dy - vy * dx;
-        inside = cross * cross < w2 * len2;
-        distance = std::abs(double(cross)) / std::sqrt(double(len2));
+        return vx * vx + vy * vy < w2;
     }
-    *margin = std::abs(distance - width);
-    return inside;
+    if (t >= len2) {
+        const int64_t ux = sx - (ax + dx), uy = sy - (ay + dy);
+        return ux * ux + uy * uy < w2;
+    }
+    const int64_t cross = vx * dy - vy * dx;
+    return cross * cross < w2 * len2;
 }
 
 TEST(WideLineTest, CoversThePixelsCloserThanHalfTheWidth) {
@@ -263,11 +256,8 @@ TEST(WideLineTest, CoversThePixelsCloserThanHalfTheWidth) {
         const QImage& image = f.done();
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                double margin = 0;
-                const bool inside = insideLine(x, y, x0, y0, x1, y1, width, &margin);
-                if (margin < 1e-6) {
-                    continue; // on the boundary itself: either answer is right
-                }
+                // Exact: a centre on the boundary itself is not covered.
+                const bool inside = insideLine(x, y, x0, y0, x1, y1, width);
                 ++checked;
                 ASSERT_EQ(at(image, x, y), inside ? rgb(kPen) : kWhite)
                     << "pixel " << x << "," << y << " for width " << width << " from " << x0 << ","

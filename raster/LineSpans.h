@@ -1,0 +1,289 @@
+// The rows of a line as spans: for every row of a width x height pixel area that the line covers,
+// the one run of covered pixels on it, clipped to the area, handed to `sink(y, from, to)` (both
+// ends included); a wide line's rows come in increasing y, a thin line's in its own order. The
+// rules are those of Raster.h. Exposed as a template so that the drawing and a pixel count (the
+// benchmarks') walk exactly the same spans.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+
+#include "raster/Raster.h"
+
+namespace vrin::raster {
+
+namespace detail {
+
+__extension__ typedef __int128 Int128;
+
+// floor(a / b) for b > 0.
+template <typename T> inline T FloorDiv(T a, T b) {
+    const T q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// The largest q >= 0 with q * q < m, for m >= 1.
+inline int64_t SqrtBelow(Int128 m) {
+    auto q = static_cast<int64_t>(std::sqrt(static_cast<double>(m)));
+    while (q > 0 && Int128{q} * q >= m) {
+        --q;
+    }
+    while (Int128{q + 1} * (q + 1) < m) {
+        ++q;
+    }
+    return q;
+}
+
+// Two edges that share a divisor and a step: from = floor(n / den) and to = floor((n + gap) / den)
+// as n grows by `step` a row. What they share is divided once per line.
+template <typename T> struct EdgeSteps {
+    EdgeSteps(T gap, T step, T den)
+        : den(den), span(FloorDiv(gap, den)), limit(den - (gap - span * den)),
+          stepQ(FloorDiv(step, den)), stepR(step - stepQ * den) {}
+    T den;
+    T span;  // to - from, less one where the remainder is below limit
+    T limit; // den less the remainder of gap
+    T stepQ;
+    T stepR;
+};
+
+// The two edges on the rows from one where n is `start` on, advanced a row at a time without
+// dividing: `from` as a quotient and a remainder, `to` from them.
+template <typename T> class Edges {
+  public:
+    Edges(const EdgeSteps<T>& steps, T start)
+        : steps_(steps), from_(FloorDiv(start, steps.den)), rem_(start - from_ * steps.den) {}
+    T From() const { return from_; }
+    T To() const { return from_ + steps_.span + (rem_ >= steps_.limit ? 1 : 0); }
+    void Next() {
+        from_ += steps_.stepQ;
+        rem_ += steps_.stepR;
+        if (rem_ >= steps_.den) {
+            rem_ -= steps_.den;
+            ++from_;
+        }
+    }
+
+  private:
+    const EdgeSteps<T>& steps_;
+    T from_;
+    T rem_;
+};
+
+// A line of width 0 or 1: one pixel per step along the longer axis, the nearest on the other.
+template <typename Sink>
+void ThinLineSpans(int64_t width, int64_t height, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+                   Sink& sink) {
+    const bool steep = std::abs(y1 - y0) > std::abs(x1 - x0);
+    int64_t aMajor = steep ? y0 : x0, aMinor = steep ? x0 : y0;
+    int64_t bMajor = steep ? y1 : x1, bMinor = steep ? x1 : y1;
+    const int64_t limit = steep ? height : width;
+    const int64_t minorLimit = steep ? width : height;
+    if (aMajor > bMajor) {
+        std::swap(aMajor, bMajor);
+        std::swap(aMinor, bMinor);
+    }
+    const int64_t first = std::max<int64_t>(aMajor, 0);
+    const int64_t last = std::min<int64_t>(bMajor, limit - 1);
+    if (first > last || minorLimit <= 0) {
+        return;
+    }
+    const int64_t dMajor = bMajor - aMajor;
+    // minor(m) = aMinor + floor((2 * dMinor * k + dMajor) / (2 * dMajor)), k = m - aMajor; with
+    // dMajor 0 the line is the one point a.
+    const int64_t step = 2 * (bMinor - aMinor);
+    const int64_t den = dMajor == 0 ? 1 : 2 * dMajor;
+    const Int128 num = Int128{step} * (first - aMajor) + dMajor;
+    const Int128 quotient = FloorDiv<Int128>(num, den);
+    int64_t minor = aMinor + static_cast<int64_t>(quotient);
+    int64_t rem = static_cast<int64_t>(num - quotient * den);
+    if (steep) {
+        for (int64_t m = first;; ++m) {
+            if (minor >= 0 && minor < minorLimit) {
+                sink(m, minor, minor);
+            }
+            if (m == last) {
+                break;
+            }
+            rem += step;
+            if (rem >= den) {
+                rem -= den;
+                ++minor;
+            } else if (rem < 0) {
+                rem += den;
+                --minor;
+            }
+        }
+        return;
+    }
+    // Along x: the pixels of one row come one after another, handed on as one run.
+    int64_t runFrom = first;
+    for (int64_t m = first;; ++m) {
+        const int64_t row = minor;
+        bool rowEnds = m == last;
+        if (!rowEnds) {
+            rem += step;
+            if (rem >= den) {
+                rem -= den;
+                ++minor;
+            } else if (rem < 0) {
+                rem += den;
+                --minor;
+            }
+            rowEnds = minor != row;
+        }
+        if (rowEnds) {
+            if (row >= 0 && row < minorLimit) {
+                sink(row, runFrom, m);
+            }
+            runFrom = m + 1;
+        }
+        if (m == last) {
+            break;
+        }
+    }
+}
+
+// A line of width w >= 2 in doubled coordinates, where the pixel (x, y) has its centre at
+// (2x + s, 2y + s), s = 1 for even widths and 0 for odd ones, the ends a = 2 (x0, y0) and
+// b = 2 (x1, y1), and the half width is w. A centre P is covered when it is closer than w to the
+// segment: within w of a or of b, or strictly between the lines through a and b across the
+// segment with |cross(P - a, d)| < w |d|, d = b - a. For whole numbers that last test is
+// |cross| <= Q with Q the largest whole number below w |d|.
+//
+// T is int64_t where every value stays below 2^60 (coordinates and area within 2^26), else Int128
+// (any 32-bit coordinates, widths up to MaxPenWidth).
+template <typename T, typename Sink>
+void WideLineSpans(int64_t width, int64_t height, const Pen& pen, int64_t x0, int64_t y0,
+                   int64_t x1, int64_t y1, Sink& sink) {
+    if (y1 < y0) { // by rows from the top; the figure is the same both ways
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const int64_t w = pen.Width();
+    const int64_t s = w % 2 == 0 ? 1 : 0;
+    const int64_t xMax = width - 1;
+
+    // Rows with any covered centre: within w of a or b across the rows, between them.
+    const int64_t top = std::max<int64_t>(0, FloorDiv<int64_t>(2 * y0 - w - s, 2) + 1);
+    const int64_t bottom = std::min<int64_t>(height - 1, FloorDiv<int64_t>(2 * y1 + w - s - 1, 2));
+    if (top > bottom || xMax < 0) {
+        return;
+    }
+    const T ax = 2 * T{x0}, ay = 2 * T{y0};
+    const T dX = 2 * (T{x1} - x0), dY = 2 * (T{y1} - y0);
+    const T len2 = dX * dX + dY * dY;
+    const T q = SqrtBelow(Int128{w} * w * static_cast<Int128>(len2));
+    // On row y the centre's offsets from a are (2x + s - ax, vy(y)), vy(y) = 2y + s - ay.
+    auto vyOf = [&](int64_t y) { return 2 * T{y} + s - ay; };
+
+    // The band: |cross| = |2dY x + c0| <= q, c0 = (s - ax) dY - vy dX, so on a row
+    // from = floor((-q - c0 + 2dY - 1) / 2dY) and to = floor((q - c0) / 2dY); from one row to
+    // the next both numerators grow by 2dX.
+    const T bandDen = dY > 0 ? 2 * dY : T{1};
+    auto bandStart = [&](int64_t y) {
+        return -q - ((T{s} - ax) * dY - vyOf(y) * dX) + bandDen - 1;
+    };
+    const EdgeSteps<T> band(2 * q - bandDen + 1, 2 * dX, bandDen);
+    // Between the lines across the ends: 0 < t < len2, t = 2dX x + e0, e0 = (s - ax) dX + vy dY,
+    // so from = floor(n / |2dX|) + 1 and to = floor((n + len2 - 1) / |2dX|), n = -e0 for dX > 0
+    // and e0 - len2 for dX < 0; n moves by -2dY or 2dY a row.
+    const T slabDen = dX > 0 ? 2 * dX : dX < 0 ? -2 * dX : T{1};
+    auto slabStart = [&](int64_t y) {
+        const T e0 = (T{s} - ax) * dX + vyOf(y) * dY;
+        return dX > 0 ? -e0 : e0 - len2;
+    };
+    const EdgeSteps<T> slab(len2 - 1, dX > 0 ? -2 * dY : 2 * dY, slabDen);
+
+    // Rows at least w below a and above b across the rows: there no round end reaches and the
+    // lines across the ends do not cut the band, which alone decides.
+    const int64_t middleTop = std::max(top, -FloorDiv<int64_t>(-(2 * y0 + w - s), 2));
+    const int64_t middleBottom = std::min(bottom, FloorDiv<int64_t>(2 * y1 - w - s, 2));
+
+    // Rows first..last near an end: the union of the round ends' runs and the band's run between
+    // the lines across the ends. Each piece is clipped first; the union of the pieces is one run.
+    auto capRows = [&](int64_t first, int64_t last) {
+        if (first > last) {
+            return;
+        }
+        Edges<T> bandEdges(band, bandStart(first));
+        Edges<T> slabEdges(slab, slabStart(first));
+        for (int64_t y = first; y <= last; ++y, bandEdges.Next(), slabEdges.Next()) {
+            int64_t lo = xMax + 1, hi = -1;
+            auto add = [&](T from, T to) {
+                from = from < 0 ? T{0} : from;
+                to = to > xMax ? T{xMax} : to;
+                if (from <= to) {
+                    lo = std::min(lo, static_cast<int64_t>(from));
+                    hi = std::max(hi, static_cast<int64_t>(to));
+                }
+            };
+            for (const auto& [cx, cy] : {std::pair{x0, y0}, std::pair{x1, y1}}) {
+                const int64_t k = y - cy;
+                if (k >= pen.KMin() && k <= pen.KMax()) {
+                    int64_t from = 0, to = 0;
+                    pen.EndSpan(k, from, to);
+                    add(T{cx} + from, T{cx} + to);
+                }
+            }
+            const T vy = vyOf(y);
+            // The band, or for a level line the rows within w; none for a point.
+            const bool inBand = dY > 0 || (dX != 0 && vy < w && vy > -w);
+            if (inBand) {
+                T from = dY > 0 ? bandEdges.From() : T{0};
+                T to = dY > 0 ? bandEdges.To() : T{xMax};
+                if (dX != 0) {
+                    from = std::max(from, slabEdges.From() + 1);
+                    to = std::min(to, slabEdges.To());
+                } else if (vy * dY <= 0 || vy * dY >= len2) { // upright: e0 = vy dY
+                    to = from - 1;
+                }
+                add(from, to);
+            }
+            if (lo <= hi) {
+                sink(y, lo, hi);
+            }
+        }
+    };
+
+    if (middleTop > middleBottom) {
+        capRows(top, bottom);
+        return;
+    }
+    capRows(top, middleTop - 1);
+    Edges<T> edges(band, bandStart(middleTop));
+    for (int64_t y = middleTop; y <= middleBottom; ++y, edges.Next()) {
+        const T from = edges.From() < 0 ? T{0} : edges.From();
+        const T to = edges.To() > xMax ? T{xMax} : edges.To();
+        if (from <= to) {
+            sink(y, static_cast<int64_t>(from), static_cast<int64_t>(to));
+        }
+    }
+    capRows(middleBottom + 1, bottom);
+}
+
+} // namespace detail
+
+template <typename Sink>
+void LineSpans(int32_t width, int32_t height, const Pen& pen, int32_t x0, int32_t y0, int32_t x1,
+               int32_t y1, Sink&& sink) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    if (pen.IsThin()) {
+        detail::ThinLineSpans(width, height, x0, y0, x1, y1, sink);
+        return;
+    }
+    constexpr int32_t small = 1 << 26;
+    auto fits = [](int32_t v) { return v >= -small && v <= small; };
+    if (fits(x0) && fits(y0) && fits(x1) && fits(y1) && width <= small && height <= small) {
+        detail::WideLineSpans<int64_t>(width, height, pen, x0, y0, x1, y1, sink);
+    } else {
+        detail::WideLineSpans<detail::Int128>(width, height, pen, x0, y0, x1, y1, sink);
+    }
+}
+
+} // namespace vrin::raster
