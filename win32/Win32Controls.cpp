@@ -265,6 +265,8 @@ SpinEntry::SpinEntry(Win32Form& form, HWND parent, const ui::Rect& bounds, SpinS
     }
     edit_ = makeSystemWindow(L"EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
                              hwnd_, {0, 0, 1, 1}, std::wstring(), form.Font());
+    // Narrow margins: the entry is only a few digits wide.
+    SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 1));
     // No input method: every character arrives as a key and passes the typing filter.
     ImmAssociateContext(edit_, nullptr);
     Subclass(edit_, this, &SpinEntry::EditHandler);
@@ -312,7 +314,7 @@ void SpinEntry::layout() {
     GetClientRect(hwnd_, &r);
     const int width = std::max<int>(1, r.right - ArrowWidth);
     const int height = std::max<int>(1, r.bottom);
-    MoveWindow(edit_, 1, 1, std::max(1, width - 1), std::max(1, height - 1), TRUE);
+    MoveWindow(edit_, 0, 1, width, std::max(1, height - 1), TRUE);
     const int upHeight = height / 2;
     MoveWindow(up_.Hwnd(), width, 0, ArrowWidth, upHeight, TRUE);
     MoveWindow(down_.Hwnd(), width, upHeight, ArrowWidth, height - upHeight, TRUE);

@@ -339,10 +339,14 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 lastFocus_ = focus;
             }
         } else {
-            if (lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(hwnd_, lastFocus_)) {
+            HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(hwnd_, focus)) {
+                // The focus is inside already: a click on a control activated the window.
+            } else if (lastFocus_ != nullptr && IsWindow(lastFocus_) &&
+                       IsChild(hwnd_, lastFocus_)) {
                 SetFocus(lastFocus_);
-            } else {
-                moveFocus(1);
+            } else if (!tabStops_.empty()) {
+                tabStops_.front()->TakeTabFocus();
             }
         }
         return 0;

@@ -5,11 +5,11 @@
 #include <set>
 #include <string>
 
-#include "win32/DibSection.h"
-#include "base/Errors.h"
 #include "FlakeImage.h"
-#include "win32/GdiSurface.h"
 #include "ReferenceFlake.h"
+#include "base/Errors.h"
+#include "win32/DibSection.h"
+#include "win32/GdiSurface.h"
 #include "win32/WinApi.h"
 
 namespace vrin {

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <exception>
 
-#include "win32/DibSection.h"
 #include "FlakeImage.h"
-#include "win32/GdiSurface.h"
 #include "ReferenceFlake.h"
+#include "win32/DibSection.h"
+#include "win32/GdiSurface.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
