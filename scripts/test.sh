@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite twice: a normal build, then a build under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Then runs each fuzzer for a bounded time.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then builds the Windows program and runs its
+# tests under Wine (scripts/test-windows.sh). Then runs each fuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -28,6 +29,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 build_and_test build/sanitize -DVRIN_SANITIZE=ON
+
+echo "== Windows build and its tests under Wine =="
+# Its own Wine session and builds (build/win32, build/win64); no sanitizers.
+(unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; bash scripts/test-windows.sh)
 
 if [ -x fuzz/run.sh ]; then
     echo "== fuzzing =="
