@@ -11,7 +11,11 @@
 #   the display, positive height, the Sky Blue background, many tooth colours, a figure that is
 #   symmetric under a half turn and top to bottom, the same shape in both files);
 # - a bad settings file: the error box, caption "vrin", shows before the window; the window then
-#   shows at the layout's 628 x 480.
+#   shows at the layout's 628 x 480;
+# - Print: the confirmation box (caption "Confirm", "Print OK", OK then Cancel); Escape prints
+#   nothing and shows nothing; OK with no printer gives the missing-default-printer error. The
+#   session's Wine prefix has no printer: no CUPS server is reachable from it (CUPS_SERVER points
+#   nowhere), so Wine's spooler lists none.
 #
 # The program runs under the Wine loader that matches its build. This machine (and CI) cannot
 # execute 32-bit code at all, so 32-bit Wine does not run here: scripts/test-windows.sh then
@@ -75,7 +79,16 @@ wait_for() {
     done
     return 1
 }
-visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+# The visible X window whose name is exactly $1 (xdotool's own search ignores case).
+visible_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        if [ "$(xdotool getwindowname "$id" 2>/dev/null)" == "$1" ]; then
+            echo "$id"
+            return
+        fi
+    done
+}
 has_window() { [ -n "$(visible_window "$1")" ]; }
 start() { # folder
     (cd "$1" && exec "$loader" "$vrin" >/dev/null 2>&1) &
@@ -83,11 +96,11 @@ start() { # folder
 }
 # Waits for the main window and makes it the active one; prints its X id.
 main_window() {
-    if ! wait_for has_window '^Vrin$'; then
+    if ! wait_for has_window Vrin; then
         return 1
     fi
     local w
-    w=$(visible_window '^Vrin$')
+    w=$(visible_window Vrin)
     xdotool windowactivate --sync "$w" >/dev/null 2>&1
     sleep 0.5
     echo "$w"
@@ -215,13 +228,13 @@ dir=$work/bad
 mkdir -p "$dir"
 printf '0\r\nabc\r\n100\r\n7\r\n1\r\n1\r\n0\r\n' >"$dir/VrinF.ini"
 start "$dir"
-if wait_for has_window '^vrin$'; then
+if wait_for has_window vrin; then
     box=$(probe box vrin)
     expect_eq "the error box's text" "$(awk '$1 == "text" { $1 = ""; sub(/^ /, ""); print }' <<<"$box")" \
         "'abc' is not a valid integer value."
     expect_eq "the error box has one button" "$(grep -c '^button' <<<"$box")" 1
     expect_eq "the window is not shown before the box is closed" "$(field visible)" 0
-    xdotool windowactivate --sync "$(visible_window '^vrin$')" >/dev/null 2>&1
+    xdotool windowactivate --sync "$(visible_window vrin)" >/dev/null 2>&1
     sleep 0.3
     keys Return
     if w=$(main_window); then
@@ -237,6 +250,45 @@ if wait_for has_window '^vrin$'; then
 else
     fail "bad settings file: no error box"
 fi
+
+# --- Print without a printer ---
+dir=$work/print
+mkdir -p "$dir"
+export CUPS_SERVER=$work/no-cups-server.sock
+start "$dir"
+if w=$(main_window); then
+    keys shift+Tab shift+Tab Return # "BG Color" -> "Information" -> "Print"
+    if wait_for has_window Confirm; then
+        expect_eq "the confirmation box" "$(probe box Confirm | paste -sd '|')" \
+            "caption Confirm|button OK|button Cancel|text Print OK"
+        keys Escape
+        sleep 1
+        expect_eq "Escape prints nothing and shows no error" "$(visible_window vrin)" ""
+        xdotool windowactivate --sync "$w" >/dev/null 2>&1
+        keys Return # the focus is still on "Print"
+        if wait_for has_window Confirm; then
+            keys Return # OK, the default button
+            if wait_for has_window vrin; then
+                expect_eq "OK without a printer names the missing default printer" \
+                    "$(probe box vrin | awk '$1 == "text" { $1 = ""; sub(/^ /, ""); print }')" \
+                    "There is no default printer currently selected."
+                xdotool windowactivate --sync "$(visible_window vrin)" >/dev/null 2>&1
+                keys Return
+            else
+                fail "Print without a printer shows no error"
+            fi
+        else
+            fail "the second Print shows no confirmation box"
+        fi
+    else
+        fail "Print shows no confirmation box"
+    fi
+    wmctrl -i -c "$w"
+    expect_end "close after printing"
+else
+    fail "print: no window"
+fi
+unset CUPS_SERVER
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
