@@ -12,6 +12,10 @@ namespace vrin {
 // FIFO or a socket counts as absent). Never opens the file.
 bool RegularFileExists(const std::string& fileName);
 
+// True where anything has that name: a file, a folder, a link (also a dangling one), a device.
+// Never opens it.
+bool NameExists(const std::string& fileName);
+
 // The whole content of a regular file of at most `limitBytes` bytes. Throws FileOpenError where
 // it cannot be opened or is no regular file (a FIFO, a device or a folder fails at once, never
 // waits), FileTooLargeError where it is larger than the limit (also one that grows meanwhile).

@@ -103,6 +103,11 @@ bool RegularFileExists(const std::string& fileName) {
     return ::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool NameExists(const std::string& fileName) {
+    struct stat info {};
+    return ::lstat(fileName.c_str(), &info) == 0;
+}
+
 std::string ReadWholeFile(const std::string& fileName, int64_t limitBytes) {
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
     Descriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));

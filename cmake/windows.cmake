@@ -3,6 +3,8 @@ if(VRIN_SANITIZE OR VRIN_FUZZ)
   message(FATAL_ERROR "VRIN_SANITIZE and VRIN_FUZZ are for the Linux build only")
 endif()
 
+# The resource compiler (windres) for the version resource, the icon and the manifest.
+enable_language(RC)
 add_subdirectory(win32)
 
 include(CTest)

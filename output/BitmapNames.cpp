@@ -1,8 +1,8 @@
 #include "output/BitmapNames.h"
 
 #include <limits>
-#include <sys/stat.h>
 
+#include "base/CarefulFile.h"
 #include "base/Errors.h"
 #include "flake/IntText.h"
 
@@ -54,8 +54,7 @@ std::string BitmapName(int32_t number) {
 }
 
 bool NameTaken(const std::string& name) {
-    struct stat info {};
-    return ::lstat(name.c_str(), &info) == 0;
+    return NameExists(name);
 }
 
 int32_t NextBitmapNumber(int32_t from) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, checks the formatting, builds and runs the whole test suite twice: a normal build, then
-# a build under AddressSanitizer and UndefinedBehaviorSanitizer, both with warnings as errors.
-# Then runs each fuzzer for a bounded time.
+# a build under AddressSanitizer and UndefinedBehaviorSanitizer, both with warnings as errors;
+# then builds the Windows program and runs its tests under Wine (scripts/test-windows.sh). Then
+# runs each fuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -30,6 +31,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 build_and_test build/sanitize -DVRIN_SANITIZE=ON
+
+echo "== Windows build and its tests under Wine =="
+# Its own Wine session and builds (build/win32, build/win64); no sanitizers.
+(unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; bash scripts/test-windows.sh)
 
 echo "== fuzzing =="
 bash fuzz/run.sh build/fuzz

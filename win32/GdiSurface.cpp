@@ -4,33 +4,11 @@
 
 #include "base/Errors.h"
 #include "win32/WinApi.h"
+#include "win32/WindowFont.h"
 
 namespace vrin {
 
 namespace {
-
-// The faces of the window's text, most wanted first; the last resort is the font mapper's
-// choice for a proportional sans-serif face.
-const wchar_t* const FaceChoices[] = {
-    L"ＭＳ Ｐゴシック",
-    L"MS PGothic",
-    L"IPAPGothic",
-    L"IPA Pゴシック",
-};
-
-int CALLBACK noteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-    *reinterpret_cast<bool*>(found) = true;
-    return 0;
-}
-
-bool faceInstalled(HDC dc, const wchar_t* face) {
-    LOGFONTW wanted{};
-    wanted.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
-    bool found = false;
-    EnumFontFamiliesExW(dc, &wanted, noteFace, reinterpret_cast<LPARAM>(&found), 0);
-    return found;
-}
 
 void check(BOOL ok) {
     if (!ok) {
@@ -121,13 +99,7 @@ GdiObject GdiSurface::makeBrush() {
 }
 
 void GdiSurface::chooseFontFace() {
-    for (const wchar_t* face : FaceChoices) {
-        if (faceInstalled(dc_, face)) {
-            fontFace_ = face;
-            return;
-        }
-    }
-    fontFace_.clear();
+    fontFace_ = WindowFace();
 }
 
 GdiObject GdiSurface::makeFont() {

@@ -1,5 +1,6 @@
 // The Windows API for the backend's own sources, without the macros that clash with the
-// program's names: the surface's TextOut is a member, never the A/W macro of <windows.h>.
+// program's names: the surface's TextOut is a member and the file layer's ReplaceFile a function
+// of the program, never the A/W macros of <windows.h>.
 #pragma once
 
 #ifndef NOMINMAX
@@ -11,3 +12,4 @@
 #include <windows.h>
 
 #undef TextOut
+#undef ReplaceFile

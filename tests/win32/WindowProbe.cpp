@@ -1,0 +1,101 @@
+// Test tool run under Wine beside vrin.exe: reports what the X tools cannot see of a Win32
+// program. Prints lines of "key value..." and exits 1 where the window is not there.
+//   vrin-probe window        the program's window (class VrinForm): outer and client size,
+//                            position, the virtual desktop, visibility, the screen's depth
+//   vrin-probe box CAPTION   a message box or task dialog of that caption: its texts, its buttons
+#include <cstdio>
+#include <string>
+
+#include "win32/WinApi.h"
+
+namespace {
+
+std::string utf8(const std::wstring& text) {
+    if (text.empty()) {
+        return std::string();
+    }
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], size,
+                        nullptr, nullptr);
+    return out;
+}
+
+std::wstring windowText(HWND window) {
+    wchar_t buffer[4096] = {};
+    SendMessageW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer));
+    return buffer;
+}
+
+std::wstring className(HWND window) {
+    wchar_t buffer[256] = {};
+    GetClassNameW(window, buffer, 256);
+    return buffer;
+}
+
+BOOL CALLBACK printChild(HWND child, LPARAM) {
+    const std::wstring kind = className(child);
+    const std::string text = utf8(windowText(child));
+    if (text.empty()) {
+        return TRUE;
+    }
+    if (lstrcmpiW(kind.c_str(), L"Static") == 0) {
+        std::printf("text %s\n", text.c_str());
+    } else if (lstrcmpiW(kind.c_str(), L"Button") == 0) {
+        std::printf("button %s\n", text.c_str());
+    }
+    return TRUE;
+}
+
+int window() {
+    HWND form = FindWindowW(L"VrinForm", nullptr);
+    if (form == nullptr) {
+        std::printf("missing\n");
+        return 1;
+    }
+    RECT outer{};
+    RECT client{};
+    GetWindowRect(form, &outer);
+    GetClientRect(form, &client);
+    HDC screen = GetDC(nullptr);
+    const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    ReleaseDC(nullptr, screen);
+    std::printf("caption %s\n", utf8(windowText(form)).c_str());
+    std::printf("outer %ld %ld\n", outer.right - outer.left, outer.bottom - outer.top);
+    std::printf("client %ld %ld\n", client.right, client.bottom);
+    std::printf("position %ld %ld\n", outer.left, outer.top);
+    std::printf("desktop %d %d %d %d\n", GetSystemMetrics(SM_XVIRTUALSCREEN),
+                GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    std::printf("visible %d\n", IsWindowVisible(form) ? 1 : 0);
+    std::printf("enabled %d\n", IsWindowEnabled(form) ? 1 : 0);
+    std::printf("depth %d\n", depth);
+    return 0;
+}
+
+int box(const wchar_t* caption) {
+    HWND found = FindWindowW(L"#32770", caption);
+    if (found == nullptr) {
+        std::printf("missing\n");
+        return 1;
+    }
+    std::printf("caption %s\n", utf8(windowText(found)).c_str());
+    EnumChildWindows(found, printChild, 0);
+    return 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    int result = 2;
+    if (argc == 2 && lstrcmpW(argv[1], L"window") == 0) {
+        result = window();
+    } else if (argc == 3 && lstrcmpW(argv[1], L"box") == 0) {
+        result = box(argv[2]);
+    } else {
+        std::fprintf(stderr, "usage: vrin-probe window | box CAPTION\n");
+    }
+    std::fflush(stdout);
+    return result;
+}

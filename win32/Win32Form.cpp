@@ -1,0 +1,370 @@
+#include "win32/Win32Form.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "base/Errors.h"
+#include "win32/WinText.h"
+#include "win32/WindowFont.h"
+
+namespace vrin {
+
+namespace {
+
+constexpr UINT_PTR NoticeTimer = 1;
+constexpr UINT NoticeMs = 4000;
+
+bool keyDown(int key) {
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
+} // namespace
+
+Win32Form::Win32Form(ui::FormEvents& events) : events_(events) {
+    Create(FormClass, WS_EX_CONTROLPARENT, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+           nullptr, {CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT});
+    tooltips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    // Focus rectangles and keyboard cues show from the start, as in a dialog.
+    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL),
+                 0);
+    ready_ = true;
+}
+
+Win32Form::~Win32Form() {
+    surface_.SetDc(nullptr);
+    // The window and its controls go first, while every object behind them still exists, and
+    // tell the program nothing more.
+    ready_ = false;
+    if (hwnd_ != nullptr) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+        hwnd_ = nullptr;
+    }
+}
+
+HFONT Win32Form::Font(int height) {
+    if (height <= 0) {
+        height = FontHeight;
+    }
+    auto it = fonts_.find(height);
+    if (it == fonts_.end()) {
+        HFONT font = CreateWindowFont(height);
+        if (font == nullptr) {
+            throw OutOfResourcesError();
+        }
+        it = fonts_.emplace(height, GdiObject(font)).first;
+    }
+    return static_cast<HFONT>(it->second.get());
+}
+
+void Win32Form::AddHint(HWND window, const std::string& text) {
+    if (tooltips_ == nullptr) {
+        return;
+    }
+    std::wstring wide = Wide(text);
+    const auto add = [this, &wide](HWND tool) {
+        TOOLINFOW info{};
+        info.cbSize = sizeof(info);
+        info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        info.hwnd = GetParent(tool);
+        info.uId = reinterpret_cast<UINT_PTR>(tool);
+        info.lpszText = &wide[0];
+        SendMessageW(tooltips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    };
+    add(window);
+    struct Adder {
+        static BOOL CALLBACK each(HWND child, LPARAM data) {
+            (*reinterpret_cast<decltype(add)*>(data))(child);
+            return TRUE;
+        }
+    };
+    EnumChildWindows(window, &Adder::each, reinterpret_cast<LPARAM>(&add));
+}
+
+void Win32Form::SetCaption(const std::string& caption) {
+    SetWindowTextW(hwnd_, Wide(caption).c_str());
+}
+
+HWND Win32Form::parentWindow(ui::Panel* panel) const {
+    return panel == nullptr ? hwnd_ : dynamic_cast<Win32Panel&>(*panel).Hwnd();
+}
+
+template <class Control> Control& Win32Form::keep(std::unique_ptr<Control> control) {
+    Control& kept = *control;
+    controls_.push_back(std::move(control));
+    return kept;
+}
+
+ui::Panel& Win32Form::AddPanel(ui::Panel* parent, const ui::Rect& bounds, ui::Bevel outer,
+                               ui::Bevel inner, const std::string& caption) {
+    return keep(
+        std::make_unique<Win32Panel>(*this, parentWindow(parent), bounds, outer, inner, caption));
+}
+
+ui::Button& Win32Form::AddButton(ui::Panel& parent, const ui::Rect& bounds,
+                                 const std::string& caption, std::function<void()> command) {
+    return keep(std::make_unique<PushButton>(*this, parentWindow(&parent), bounds, caption,
+                                             std::move(command)));
+}
+
+ui::SpinEntry& Win32Form::AddSpinEntry(ui::Panel& parent, const ui::Rect& bounds,
+                                       SpinSetting& setting) {
+    return keep(std::make_unique<SpinEntry>(*this, parentWindow(&parent), bounds, setting));
+}
+
+ui::RadioGroup& Win32Form::AddRadioGroup(ui::Panel& parent, const ui::Rect& bounds,
+                                         ChoiceSetting& setting, int32_t itemHeight) {
+    return keep(std::make_unique<RadioGroup>(*this, parentWindow(&parent), bounds, setting,
+                                             Font(itemHeight)));
+}
+
+void Win32Form::SetTabOrder(const std::vector<ui::Control*>& stops) {
+    tabStops_.clear();
+    for (ui::Control* stop : stops) {
+        if (auto* control = dynamic_cast<Win32Control*>(stop)) {
+            tabStops_.push_back(control);
+        }
+    }
+}
+
+void Win32Form::FocusControl(ui::Control& control) {
+    if (auto* target = dynamic_cast<Win32Control*>(&control)) {
+        target->TakeTabFocus();
+    }
+}
+
+// Tab moves through the stops in their order and from the last back to the first; Shift+Tab
+// the other way round.
+void Win32Form::moveFocus(int direction) {
+    if (tabStops_.empty()) {
+        return;
+    }
+    const int count = static_cast<int>(tabStops_.size());
+    HWND focus = GetFocus();
+    int current = -1;
+    for (int i = 0; i < count; ++i) {
+        if (tabStops_[static_cast<size_t>(i)]->HoldsFocusWindow(focus)) {
+            current = i;
+            break;
+        }
+    }
+    int next =
+        current < 0 ? (direction > 0 ? 0 : count - 1) : (current + direction + count) % count;
+    // A stop that cannot take the focus now (hidden, disabled) is passed over.
+    for (int tries = 0; tries < count; ++tries) {
+        Win32Control* stop = tabStops_[static_cast<size_t>(next)];
+        HWND target = stop->FocusWindow();
+        if (target != nullptr && IsWindowVisible(target) && IsWindowEnabled(target)) {
+            stop->TakeTabFocus();
+            return;
+        }
+        next = (next + direction + count) % count;
+    }
+}
+
+bool Win32Form::PreTranslate(const MSG& message) {
+    if (hwnd_ == nullptr || (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd))) {
+        return false;
+    }
+    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && !keyDown(VK_CONTROL) &&
+        !keyDown(VK_MENU)) {
+        moveFocus(keyDown(VK_SHIFT) ? -1 : 1);
+        return true;
+    }
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+        if (dynamic_cast<PushButton*>(Win32Control::Of(message.hwnd)) != nullptr) {
+            SendMessageW(message.hwnd, BM_CLICK, 0, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t Win32Form::ClientWidth() const {
+    RECT r{};
+    GetClientRect(hwnd_, &r);
+    return r.right - r.left;
+}
+
+int32_t Win32Form::ClientHeight() const {
+    RECT r{};
+    GetClientRect(hwnd_, &r);
+    return r.bottom - r.top;
+}
+
+ui::Size Win32Form::OuterSize() const {
+    RECT r{};
+    GetWindowRect(hwnd_, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+void Win32Form::SetOuterSize(const ui::Size& size) {
+    SetWindowPos(hwnd_, nullptr, 0, 0, size.width, size.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool Win32Form::Visible() const {
+    return IsWindowVisible(hwnd_) != FALSE;
+}
+
+// Centred on the virtual desktop, never left of or above its origin; placed before it shows.
+void Win32Form::placeOnDesktop() {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const ui::Size outer = OuterSize();
+    SetWindowPos(hwnd_, nullptr, left + std::max(0, (width - outer.width) / 2),
+                 top + std::max(0, (height - outer.height) / 2), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Form::Show() {
+    if (!placed_) {
+        placed_ = true;
+        placeOnDesktop();
+        // The first show follows how the program was started (normal, maximized, minimized).
+        // Its activation puts the focus on the first stop of the Tab order.
+        ShowWindow(hwnd_, SW_SHOWDEFAULT);
+    } else {
+        ShowWindow(hwnd_, SW_SHOW);
+    }
+    UpdateWindow(hwnd_);
+}
+
+void Win32Form::Close() {
+    SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+void Win32Form::BeginDrawing(int32_t width, int32_t height) {
+    surface_.SetDc(nullptr);
+    drawing_.reset();
+    auto drawing = std::make_unique<DibSection>(width, height);
+    const RECT all{0, 0, width, height};
+    FillRect(drawing->Dc(), &all, GetSysColorBrush(COLOR_BTNFACE));
+    drawing_ = std::move(drawing);
+    surface_.SetDc(drawing_->Dc());
+}
+
+// A drawing made while the window is hidden (the one of the start-up) is never seen: only the
+// profile it made stays.
+void Win32Form::EndDrawing() {
+    surface_.SetDc(nullptr);
+    if (Visible() && drawing_) {
+        kept_ = std::move(drawing_);
+        InvalidateRect(hwnd_, nullptr, FALSE);
+    }
+    drawing_.reset();
+}
+
+// At the bottom of its area, the text wrapped inside it; a static control never takes the focus.
+void Win32Form::ShowNotice(const std::string& text, const ui::Rect& area) {
+    if (notice_ == nullptr) {
+        notice_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_BORDER | SS_LEFT | SS_NOPREFIX,
+                                  4, 4, 10, 10, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (notice_ == nullptr) {
+            throw OutOfResourcesError();
+        }
+        SendMessageW(notice_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+    }
+    const std::wstring wide = Wide(text);
+    SetWindowTextW(notice_, wide.c_str());
+    HDC dc = GetDC(notice_);
+    HGDIOBJ previous = SelectObject(dc, Font());
+    RECT extent{0, 0, std::max(1, area.width - 4), 0};
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &extent,
+              DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK | DT_EDITCONTROL);
+    SelectObject(dc, previous);
+    ReleaseDC(notice_, dc);
+    const int height = std::clamp(static_cast<int>(extent.bottom) + 4, 1, std::max(1, area.height));
+    SetWindowPos(notice_, HWND_TOP, area.left, area.top + area.height - height, area.width, height,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetTimer(hwnd_, NoticeTimer, NoticeMs, nullptr);
+}
+
+void Win32Form::paint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd_, &ps);
+    FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+    if (kept_) {
+        kept_->Bits(); // GDI has finished drawing into it
+        BitBlt(dc, 0, 0, kept_->Width(), kept_->Height(), kept_->Dc(), 0, 0, SRCCOPY);
+    }
+    EndPaint(hwnd_, &ps);
+}
+
+LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1; // WM_PAINT fills what the drawing does not cover
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_SIZE:
+        if (ready_) {
+            events_.Resized();
+        }
+        return 0;
+    case WM_COMMAND:
+        Win32Control::ReflectCommand(wParam, lParam);
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        if (reinterpret_cast<HWND>(lParam) == notice_ && notice_ != nullptr) {
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            SetBkColor(dc, GetSysColor(COLOR_INFOBK));
+            SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_INFOBK));
+        }
+        break;
+    case WM_TIMER:
+        if (wParam == NoticeTimer) {
+            KillTimer(hwnd_, NoticeTimer);
+            if (notice_ != nullptr) {
+                ShowWindow(notice_, SW_HIDE);
+            }
+            return 0;
+        }
+        break;
+    case WM_ACTIVATE:
+        // The focus goes back where it was when the window is activated again.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(hwnd_, focus)) {
+                lastFocus_ = focus;
+            }
+        } else {
+            HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(hwnd_, focus)) {
+                // The focus is inside already: a click on a control activated the window.
+            } else if (lastFocus_ != nullptr && IsWindow(lastFocus_) &&
+                       IsChild(hwnd_, lastFocus_)) {
+                SetFocus(lastFocus_);
+            } else if (!tabStops_.empty()) {
+                tabStops_.front()->TakeTabFocus();
+            }
+        }
+        return 0;
+    case WM_SETFOCUS:
+        if (lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(hwnd_, lastFocus_)) {
+            SetFocus(lastFocus_);
+        }
+        return 0;
+    case WM_CLOSE:
+        // Every close request (End, the close box, the window menu, Alt+F4) asks the program;
+        // when it agrees the message loop ends, and the window goes with the program's objects.
+        if (ready_ && events_.CloseQuery()) {
+            PostQuitMessage(0);
+        }
+        return 0;
+    default:
+        break;
+    }
+    return WindowObject::Handle(message, wParam, lParam);
+}
+
+} // namespace vrin

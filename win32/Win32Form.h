@@ -1,0 +1,89 @@
+// The program's window on Win32: a top-level window of its own class with the system's
+// button-face background, the window font, the controls, the Tab order as a cycle of its stops
+// in both directions, tooltips, the kept drawing (a DIB section painted in WM_PAINT), close
+// requests asking FormEvents::CloseQuery, the notice line, and the placement at the centre of
+// the virtual desktop at the first show.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "ui/Form.h"
+#include "win32/DibSection.h"
+#include "win32/GdiSurface.h"
+#include "win32/Win32Controls.h"
+#include "win32/WindowObject.h"
+
+namespace vrin {
+
+class Win32Form : public WindowObject, public ui::Form {
+  public:
+    // The window font's character height, in pixels.
+    static constexpr int FontHeight = 12;
+
+    explicit Win32Form(ui::FormEvents& events);
+    ~Win32Form() override;
+
+    // ui::Form
+    void SetCaption(const std::string& caption) override;
+    ui::Panel& AddPanel(ui::Panel* parent, const ui::Rect& bounds, ui::Bevel outer, ui::Bevel inner,
+                        const std::string& caption) override;
+    ui::Button& AddButton(ui::Panel& parent, const ui::Rect& bounds, const std::string& caption,
+                          std::function<void()> command) override;
+    ui::SpinEntry& AddSpinEntry(ui::Panel& parent, const ui::Rect& bounds,
+                                SpinSetting& setting) override;
+    ui::RadioGroup& AddRadioGroup(ui::Panel& parent, const ui::Rect& bounds, ChoiceSetting& setting,
+                                  int32_t itemHeight) override;
+    void SetTabOrder(const std::vector<ui::Control*>& stops) override;
+    void FocusControl(ui::Control& control) override;
+    int32_t ClientWidth() const override;
+    int32_t ClientHeight() const override;
+    ui::Size OuterSize() const override;
+    void SetOuterSize(const ui::Size& size) override;
+    bool Visible() const override;
+    void Show() override;
+    void Close() override;
+    Surface& DrawingSurface() override { return surface_; }
+    void BeginDrawing(int32_t width, int32_t height) override;
+    void EndDrawing() override;
+    void ShowNotice(const std::string& text, const ui::Rect& area) override;
+
+    // Keys the window handles before they are translated and dispatched: Tab and Shift+Tab move
+    // through the Tab order, Enter clicks a focused push button. True when the message was used.
+    bool PreTranslate(const MSG& message);
+
+    // The window font (character height `height`; 0: the window's own).
+    HFONT Font(int height = 0);
+    // Shows `text` as the tooltip of `window` and of every window inside it.
+    void AddHint(HWND window, const std::string& text);
+
+    // What the last drawing made while the window was shown left; null before.
+    const DibSection* KeptDrawing() const { return kept_.get(); }
+    HWND NoticeWindow() const { return notice_; }
+
+  protected:
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  private:
+    HWND parentWindow(ui::Panel* panel) const;
+    template <class Control> Control& keep(std::unique_ptr<Control> control);
+    void moveFocus(int direction);
+    void paint();
+    void placeOnDesktop();
+
+    ui::FormEvents& events_;
+    bool ready_ = false;
+    bool placed_ = false;
+    std::map<int, GdiObject> fonts_;
+    HWND tooltips_ = nullptr;
+    HWND notice_ = nullptr;
+    HWND lastFocus_ = nullptr;
+    GdiSurface surface_;
+    std::unique_ptr<DibSection> drawing_;
+    std::unique_ptr<DibSection> kept_;
+    std::vector<std::unique_ptr<Win32Control>> controls_;
+    std::vector<Win32Control*> tabStops_;
+};
+
+} // namespace vrin

@@ -1,0 +1,124 @@
+#include "win32/Win32Toolkit.h"
+
+#include <commctrl.h>
+
+#include "win32/DibCanvas.h"
+#include "win32/MessageBoxes.h"
+#include "win32/Win32Form.h"
+#include "win32/Win32Printer.h"
+
+namespace vrin {
+
+namespace {
+
+Win32Toolkit* current = nullptr;
+
+// A form that tells the toolkit when it goes.
+class ToolkitForm : public Win32Form {
+  public:
+    ToolkitForm(ui::FormEvents& events, Win32Toolkit& toolkit)
+        : Win32Form(events), toolkit_(toolkit) {}
+    ~ToolkitForm() override { toolkit_.FormGone(this); }
+
+  private:
+    Win32Toolkit& toolkit_;
+};
+
+bool dispatch(MSG& message) {
+    if (current != nullptr && current->PreTranslate(message)) {
+        return true;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    return true;
+}
+
+} // namespace
+
+Win32Toolkit::Win32Toolkit() {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
+    InitCommonControlsEx(&controls);
+    current = this;
+}
+
+Win32Toolkit::~Win32Toolkit() {
+    printer_.reset();
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+std::unique_ptr<ui::Form> Win32Toolkit::CreateForm(ui::FormEvents& events) {
+    auto form = std::make_unique<ToolkitForm>(events, *this);
+    form_ = form.get();
+    return form;
+}
+
+void Win32Toolkit::FormGone(Win32Form* form) {
+    if (form_ == form) {
+        form_ = nullptr;
+    }
+}
+
+std::unique_ptr<ui::ImageCanvas> Win32Toolkit::CreateImage(int32_t width, int32_t height) {
+    return std::make_unique<DibCanvas>(width, height);
+}
+
+int32_t Win32Toolkit::DisplayDepth() const {
+    HDC screen = GetDC(nullptr);
+    if (screen == nullptr) {
+        return 0;
+    }
+    const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    ReleaseDC(nullptr, screen);
+    return depth;
+}
+
+ui::PrintDevice& Win32Toolkit::Printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<Win32Printer>();
+    }
+    return *printer_;
+}
+
+bool Win32Toolkit::Confirm(const std::string& message) {
+    return ConfirmOk(message);
+}
+
+ui::ErrorBoxChoice Win32Toolkit::ShowErrorBox(const std::string& text,
+                                              bool offerCloseWithoutSaving) {
+    return vrin::ShowErrorBox(text, offerCloseWithoutSaving);
+}
+
+bool Win32Toolkit::PreTranslate(const MSG& message) {
+    return form_ != nullptr && form_->PreTranslate(message);
+}
+
+void PumpPendingMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        dispatch(message);
+    }
+}
+
+int RunMessageLoop() {
+    MSG message;
+    for (;;) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) {
+            return static_cast<int>(message.wParam);
+        }
+        if (got < 0) {
+            return 1;
+        }
+        dispatch(message);
+    }
+}
+
+} // namespace vrin

@@ -1,0 +1,47 @@
+// The program's platform on Windows: the Win32 window and controls, DIB sections for the
+// bitmaps, the default printer through GDI and the spooler, and the system's message boxes.
+#pragma once
+
+#include <memory>
+
+#include "ui/Toolkit.h"
+#include "win32/WinApi.h"
+
+namespace vrin {
+
+class Win32Form;
+class Win32Printer;
+
+class Win32Toolkit : public ui::Toolkit {
+  public:
+    // Registers the common controls the window uses.
+    Win32Toolkit();
+    ~Win32Toolkit() override;
+
+    std::unique_ptr<ui::Form> CreateForm(ui::FormEvents& events) override;
+    std::unique_ptr<ui::ImageCanvas> CreateImage(int32_t width, int32_t height) override;
+    // GetDeviceCaps BITSPIXEL x PLANES of the screen.
+    int32_t DisplayDepth() const override;
+    ui::PrintDevice& Printer() override;
+    bool Confirm(const std::string& message) override;
+    ui::ErrorBoxChoice ShowErrorBox(const std::string& text, bool offerCloseWithoutSaving) override;
+
+    // The message loop's step before a message is translated and dispatched (the window's own
+    // keys); true when the message was used.
+    bool PreTranslate(const MSG& message);
+    // Forgets the window when it goes.
+    void FormGone(Win32Form* form);
+
+  private:
+    Win32Form* form_ = nullptr;
+    std::unique_ptr<Win32Printer> printer_;
+};
+
+// Dispatches the messages that are waiting, as the message loop would, and returns when there
+// are none; a quit request is put back for the message loop.
+void PumpPendingMessages();
+
+// The message loop: takes and dispatches messages until a quit request; returns its exit code.
+int RunMessageLoop();
+
+} // namespace vrin
