@@ -13,7 +13,7 @@
 
 #include "flake/Surface.h"
 
-namespace vrin {
+namespace vrin::test {
 
 using PixelReader = std::function<ColorRef(int32_t x, int32_t y)>;
 
@@ -73,4 +73,4 @@ inline void WritePpm(const std::string& fileName, const PixelReader& at, int32_t
     }
 }
 
-} // namespace vrin
+} // namespace vrin::test

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <set>
 
+#include "ArmDroppingSurface.h"
+#include "FlakeImage.h"
+#include "Images.h"
 #include "flake/FlakeRenderer.h"
 #include "flake/Random.h"
 #include "qt/ImageSurface.h"
@@ -17,78 +20,33 @@ namespace vrin {
 namespace {
 
 QRgb rgb(ColorRef c) {
-    return static_cast<QRgb>(RedOf(c)) << 16 | static_cast<QRgb>(GreenOf(c)) << 8 | BlueOf(c);
+    return test::ToRgb(c) & 0xFFFFFF;
 }
 QRgb at(const QImage& image, int x, int y) {
     return image.pixel(x, y) & 0xFFFFFF;
 }
 
-bool isToothColour(QRgb p, int32_t depth) {
-    const int red = qRed(p);
-    return qGreen(p) == 0xEE && qBlue(p) == 0xFF && red >= 255 - depth && red <= 254;
+// The image as the independent checks read it.
+test::PixelReader reader(const QImage& image) {
+    return [&image](int32_t x, int32_t y) {
+        const QRgb p = image.pixel(x, y);
+        return RgbColor(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)),
+                        static_cast<uint8_t>(qBlue(p)));
+    };
 }
 
-// Passes every call on, except the polylines of one arm, which it swallows.
-class ArmDroppingSurface : public Surface {
-  public:
-    ArmDroppingSurface(Surface& inner, int droppedArm) : inner_(inner), dropped_(droppedArm) {}
-    ColorRef PenColor() const override { return inner_.PenColor(); }
-    void SetPenColor(ColorRef c) override { inner_.SetPenColor(c); }
-    void SetPenWidth(int32_t w) override { inner_.SetPenWidth(w); }
-    void SetBrushColor(ColorRef c) override { inner_.SetBrushColor(c); }
-    void SetFontHeight(int32_t h) override { inner_.SetFontHeight(h); }
-    void Rectangle(int32_t a, int32_t b, int32_t c, int32_t d) override {
-        inner_.Rectangle(a, b, c, d);
-    }
-    void MoveTo(int32_t x, int32_t y) override {
-        skipping_ = polyline_++ % 6 == dropped_;
-        if (!skipping_) {
-            inner_.MoveTo(x, y);
-        }
-    }
-    void LineTo(int32_t x, int32_t y) override {
-        if (!skipping_) {
-            inner_.LineTo(x, y);
-        }
-    }
-    void TextOut(int32_t x, int32_t y, const std::string& t) override { inner_.TextOut(x, y, t); }
-
-  private:
-    Surface& inner_;
-    int dropped_;
-    int polyline_ = 0;
-    bool skipping_ = false;
-};
-
-// The share of the figure's pixels within `radius` of the centre that, turned by 60 degrees,
-// land more than one pixel away from any pixel of the figure.
 double asymmetry(const QImage& image, QRgb background, double cx, double cy, double radius) {
-    std::set<std::pair<int, int>> figure;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (std::hypot(x - cx, y - cy) <= radius && at(image, x, y) != background) {
-                figure.emplace(x, y);
-            }
-        }
-    }
-    if (figure.empty()) {
-        return 1.0;
-    }
-    const double c = std::cos(M_PI / 3), s = std::sin(M_PI / 3);
-    size_t unmatched = 0;
-    for (const auto& [x, y] : figure) {
-        const double dx = x - cx, dy = y - cy;
-        const int qx = static_cast<int>(std::lround(cx + dx * c - dy * s));
-        const int qy = static_cast<int>(std::lround(cy + dx * s + dy * c));
-        bool found = false;
-        for (int ny = qy - 1; ny <= qy + 1 && !found; ++ny) {
-            for (int nx = qx - 1; nx <= qx + 1 && !found; ++nx) {
-                found = figure.count({nx, ny}) > 0;
-            }
-        }
-        unmatched += found ? 0 : 1;
-    }
-    return static_cast<double>(unmatched) / static_cast<double>(figure.size());
+    const ColorRef bg =
+        RgbColor(static_cast<uint8_t>(qRed(background)), static_cast<uint8_t>(qGreen(background)),
+                 static_cast<uint8_t>(qBlue(background)));
+    return test::Asymmetry(reader(image), image.width(), image.height(), bg, cx, cy, radius);
+}
+
+bool isToothColour(QRgb p, int32_t depth) {
+    return test::IsToothColour(RgbColor(static_cast<uint8_t>(qRed(p)),
+                                        static_cast<uint8_t>(qGreen(p)),
+                                        static_cast<uint8_t>(qBlue(p))),
+                               depth);
 }
 
 class FlakeImageTest : public ::testing::Test {
@@ -139,7 +97,7 @@ TEST_F(FlakeImageTest, AFlakeHasTheBackgroundAtItsCornersOnlyItsColoursAndSixFol
 
     // The measure sees a missing arm.
     ImageSurface broken(640, 480);
-    ArmDroppingSurface dropping(broken, 3);
+    test::ArmDroppingSurface dropping(broken, 3);
     const QImage brokenImage = draw(dropping, broken);
     EXPECT_GT(asymmetry(brokenImage, background, centre, centre, 236), 0.08);
 }

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         vrin::ImageSurface surface(640, 480, QFont(QStringLiteral("IPAPGothic")));
         flake.Draw(surface, 640, 480);
         const QImage image = surface.image().copy();
-        vrin::WritePpm(
+        vrin::test::WritePpm(
             argv[1],
             [&image](int32_t x, int32_t y) {
                 const QRgb p = image.pixel(x, y);

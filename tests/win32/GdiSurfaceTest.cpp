@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "ArmDroppingSurface.h"
 #include "FlakeImage.h"
 #include "ReferenceFlake.h"
 #include "base/Errors.h"
@@ -20,7 +21,7 @@ constexpr ColorRef Red = 0x0000FF;
 constexpr ColorRef Blue = 0xFF0000;
 constexpr ColorRef Green = 0x00FF00;
 
-PixelReader reader(const DibSection& dib) {
+test::PixelReader reader(const DibSection& dib) {
     return [&dib](int32_t x, int32_t y) { return dib.Pixel(x, y); };
 }
 
@@ -157,7 +158,7 @@ TEST(GdiSurfaceTest, StateSurvivesAChangeOfDeviceContextAndEachDcGetsItsObjectsB
     EXPECT_EQ(GetCurrentObject(one.Dc(), OBJ_FONT), GetStockObject(SYSTEM_FONT));
 
     const ColorRef lastTooth = surface.PenColor();
-    EXPECT_TRUE(IsToothColour(lastTooth, 150));
+    EXPECT_TRUE(test::IsToothColour(lastTooth, 150));
     EXPECT_EQ(surface.PenWidth(), 1);   // Round(150 / 250)
     EXPECT_EQ(surface.FontHeight(), 4); // Round(150 / 35)
     EXPECT_EQ(surface.BrushColor(), 0xFFAA00u);
@@ -201,38 +202,6 @@ TEST(DibSectionTest, RefusesSizesItCannotHoldAndPixelsOutsideIt) {
     EXPECT_THROW(dib.Pixel(0, -1), std::out_of_range);
 }
 
-// Passes every call on, except the polylines of one arm, which it swallows.
-class ArmDroppingSurface : public Surface {
-  public:
-    ArmDroppingSurface(Surface& inner, int droppedArm) : inner_(inner), dropped_(droppedArm) {}
-    ColorRef PenColor() const override { return inner_.PenColor(); }
-    void SetPenColor(ColorRef c) override { inner_.SetPenColor(c); }
-    void SetPenWidth(int32_t w) override { inner_.SetPenWidth(w); }
-    void SetBrushColor(ColorRef c) override { inner_.SetBrushColor(c); }
-    void SetFontHeight(int32_t h) override { inner_.SetFontHeight(h); }
-    void Rectangle(int32_t a, int32_t b, int32_t c, int32_t d) override {
-        inner_.Rectangle(a, b, c, d);
-    }
-    void MoveTo(int32_t x, int32_t y) override {
-        skipping_ = polyline_++ % 6 == dropped_;
-        if (!skipping_) {
-            inner_.MoveTo(x, y);
-        }
-    }
-    void LineTo(int32_t x, int32_t y) override {
-        if (!skipping_) {
-            inner_.LineTo(x, y);
-        }
-    }
-    void TextOut(int32_t x, int32_t y, const std::string& t) override { inner_.TextOut(x, y, t); }
-
-  private:
-    Surface& inner_;
-    int dropped_;
-    int polyline_ = 0;
-    bool skipping_ = false;
-};
-
 TEST(GdiFlakeTest, AFlakeHasTheBackgroundAtItsCornersOnlyItsColoursAndSixFoldSymmetry) {
     ReferenceFlake flake;
     DibSection dib(640, 480);
@@ -251,7 +220,7 @@ TEST(GdiFlakeTest, AFlakeHasTheBackgroundAtItsCornersOnlyItsColoursAndSixFoldSym
                 ++text;
                 EXPECT_GE(x, 432) << "black outside the text, at " << x << "," << y;
             } else if (p != background) {
-                ASSERT_TRUE(IsToothColour(p, 150))
+                ASSERT_TRUE(test::IsToothColour(p, 150))
                     << std::hex << p << " at " << std::dec << x << "," << y;
                 teeth.insert(p);
             }
@@ -262,14 +231,14 @@ TEST(GdiFlakeTest, AFlakeHasTheBackgroundAtItsCornersOnlyItsColoursAndSixFoldSym
 
     // GDI centres a line of width 2 half a pixel up and left of its integer points.
     const double centre = 239.5;
-    EXPECT_LT(Asymmetry(reader(dib), 640, 480, background, centre, centre, 236), 0.02);
+    EXPECT_LT(test::Asymmetry(reader(dib), 640, 480, background, centre, centre, 236), 0.02);
 
     // The measure sees a missing arm.
     DibSection broken(640, 480);
     GdiSurface brokenSurface(broken.Dc());
-    ArmDroppingSurface dropping(brokenSurface, 3);
+    test::ArmDroppingSurface dropping(brokenSurface, 3);
     flake.Draw(dropping, 640, 480);
-    EXPECT_GT(Asymmetry(reader(broken), 640, 480, background, centre, centre, 236), 0.08);
+    EXPECT_GT(test::Asymmetry(reader(broken), 640, 480, background, centre, centre, 236), 0.08);
 }
 
 } // namespace

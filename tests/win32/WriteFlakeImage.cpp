@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         vrin::GdiSurface surface(dib.Dc());
         flake.Draw(surface, 640, 480);
         surface.SetDc(nullptr);
-        vrin::WritePpm(
+        vrin::test::WritePpm(
             argv[1], [&dib](int32_t x, int32_t y) { return dib.Pixel(x, y); }, 640, 480);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "write_flake_image_gdi: %s\n", e.what());
