@@ -14,9 +14,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 Vrin is a desktop program and needs a graphical display, and this session has none
 (neither DISPLAY nor WAYLAND_DISPLAY is set).
 To try it anyway on a virtual screen, run:
-    xvfb-run -a -s "-screen 0 1024x768x24" "$root/build/normal/app/vrin"
+    xvfb-run -a -s "-screen 0 1024x768x24" "$root/build/normal/qt/vrin"
 MSG
     exit 1
 fi
 cd "$here"
-exec "$root/build/normal/app/vrin"
+exec "$root/build/normal/qt/vrin"
