@@ -37,9 +37,9 @@ struct Size {
     int32_t height;
 };
 // The five bitmap sizes, then two larger images for the scale.
-constexpr Size kSizes[] = {{320, 240},   {640, 480},   {800, 600},  {1200, 900},
-                           {1600, 1200}, {4096, 3072}, {8192, 6144}};
-constexpr int32_t kCombs[] = {60, 200};
+constexpr Size Sizes[] = {{320, 240},   {640, 480},   {800, 600},  {1200, 900},
+                          {1600, 1200}, {4096, 3072}, {8192, 6144}};
+constexpr int32_t Combs[] = {60, 200};
 
 std::string key(const char* name, Size size, int32_t comb = 0) {
     std::string k =
@@ -201,8 +201,8 @@ void BM_GenerateProfile(benchmark::State& state) {
 }
 
 void registerAll() {
-    for (const Size size : kSizes) {
-        for (const int32_t comb : kCombs) {
+    for (const Size size : Sizes) {
+        for (const int32_t comb : Combs) {
             benchmark::RegisterBenchmark("BM_DrawFlake", BM_DrawFlake)
                 ->Args({size.width, size.height, comb})
                 ->Unit(benchmark::kMicrosecond);
@@ -226,9 +226,9 @@ void printRatios(const bench::TimesReporter& times) {
         "\nCPU time, medians where repeated. floor = a fill of the pixels the lines write\n");
     std::printf("%-10s %5s %10s %10s %10s %9s %9s %9s %9s\n", "size", "comb", "draw us", "fill us",
                 "floor us", "x fill", "x floor", "ns/px", "x 320px");
-    for (const int32_t comb : kCombs) {
+    for (const int32_t comb : Combs) {
         std::optional<double> smallest;
-        for (const Size size : kSizes) {
+        for (const Size size : Sizes) {
             const auto draw = times.Seconds(key("BM_DrawFlake", size, comb));
             const auto fill = times.Seconds(key("BM_FillImage", size));
             const auto floor = times.Seconds(key("BM_FillStrokeFloor", size, comb));

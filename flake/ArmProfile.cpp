@@ -6,15 +6,19 @@
 
 namespace vrin {
 
+namespace {
+
 // sin 60 degrees; cos 60 degrees is exactly one half.
-static const double kSin60 = 0.86602540378443864676;
+const double Sin60 = 0.86602540378443864676;
+
+} // namespace
 
 void ArmProfile::store(int32_t i, int32_t len) {
     if (i < 1 || i > Capacity) {
         return; // only for a single tooth, whose second pass starts at half = 0
     }
     BranchX[static_cast<std::size_t>(i)] = len / 2.0;
-    BranchY[static_cast<std::size_t>(i)] = len * kSin60;
+    BranchY[static_cast<std::size_t>(i)] = len * Sin60;
 }
 
 void ArmProfile::GenerateProfile(int32_t n) {

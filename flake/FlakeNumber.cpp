@@ -13,16 +13,16 @@ namespace {
 using Kind = FlakeNumberError::Kind;
 
 // Digits and capitals without I, L, O and U; a character's place is its 5-bit value.
-constexpr char kAlphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
-constexpr int kDataSymbols = 19;
-constexpr uint32_t kFormatVersion = 0;
-constexpr int kSettingsBits = 28;
-constexpr uint32_t kSettingsMask = (1u << kSettingsBits) - 1;
+constexpr char Alphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+constexpr int DataSymbols = 19;
+constexpr uint32_t FormatVersion = 0;
+constexpr int SettingsBits = 28;
+constexpr uint32_t SettingsMask = (1u << SettingsBits) - 1;
 // Longest typed text that a message quotes whole, in characters.
-constexpr size_t kShownLimit = 40;
+constexpr size_t ShownLimit = 40;
 
-static_assert(kDataSymbols * 5 == 3 + kSettingsBits + 64, "the data symbols hold 95 bits");
-static_assert(FlakeNumberLength == kDataSymbols + 2, "two check characters");
+static_assert(DataSymbols * 5 == 3 + SettingsBits + 64, "the data symbols hold 95 bits");
+static_assert(FlakeNumberLength == DataSymbols + 2, "two check characters");
 
 // Arithmetic in GF(32), the field of the 5-bit symbols, built from the primitive polynomial
 // x^5 + x^2 + 1; alpha = 2 generates every non-zero element.
@@ -64,13 +64,13 @@ void addCheckSymbols(Symbols& word) {
     const uint8_t g1 = gf.Power(1) ^ gf.Power(2);
     const uint8_t g0 = gf.Power(3);
     uint8_t r1 = 0, r0 = 0;
-    for (int k = 0; k < kDataSymbols; ++k) {
+    for (int k = 0; k < DataSymbols; ++k) {
         const uint8_t feedback = word[k] ^ r1;
         r1 = r0 ^ gf.Mul(feedback, g1);
         r0 = gf.Mul(feedback, g0);
     }
-    word[kDataSymbols] = r1;
-    word[kDataSymbols + 1] = r0;
+    word[DataSymbols] = r1;
+    word[DataSymbols + 1] = r0;
 }
 
 // The word read as a polynomial, first symbol highest, at alpha^j.
@@ -95,7 +95,7 @@ bool dataBit(uint32_t high, uint64_t state, int b) {
 
 Symbols encode(uint32_t high, uint64_t state) {
     Symbols word{};
-    for (int k = 0; k < kDataSymbols; ++k) {
+    for (int k = 0; k < DataSymbols; ++k) {
         uint8_t value = 0;
         for (int bit = 0; bit < 5; ++bit) {
             value = static_cast<uint8_t>(value << 1 | (dataBit(high, state, 94 - 5 * k - bit)));
@@ -109,7 +109,7 @@ Symbols encode(uint32_t high, uint64_t state) {
 void decode(const Symbols& word, uint32_t& high, uint64_t& state) {
     high = 0;
     state = 0;
-    for (int k = 0; k < kDataSymbols; ++k) {
+    for (int k = 0; k < DataSymbols; ++k) {
         for (int bit = 0; bit < 5; ++bit) {
             const int b = 94 - 5 * k - bit;
             const bool set = (word[k] >> (4 - bit) & 1u) != 0;
@@ -131,7 +131,7 @@ std::string written(const Symbols& word) {
         if (k > 0 && k % FlakeNumberGroup == 0) {
             text += '-';
         }
-        text += kAlphabet[word[k]];
+        text += Alphabet[word[k]];
     }
     return text;
 }
@@ -226,7 +226,7 @@ int symbolValue(uint32_t code) {
         return 0;
     }
     for (int v = 0; v < 32; ++v) {
-        if (static_cast<uint32_t>(kAlphabet[v]) == code) {
+        if (static_cast<uint32_t>(Alphabet[v]) == code) {
             return v;
         }
     }
@@ -244,13 +244,13 @@ std::string codePointName(uint32_t code) {
 std::string shownText(const std::string& text) {
     std::string shown;
     size_t count = 0;
-    size_t cut = std::string::npos; // length of `shown` after kShownLimit - 3 characters
+    size_t cut = std::string::npos; // length of `shown` after ShownLimit - 3 characters
     for (size_t at = 0; at < text.size();) {
         const TypedChar c = readChar(text, at);
-        if (count == kShownLimit - 3) {
+        if (count == ShownLimit - 3) {
             cut = shown.size();
         }
-        if (++count > kShownLimit) {
+        if (++count > ShownLimit) {
             return shown.substr(0, cut) + "...";
         }
         if (!c.valid) {
@@ -307,7 +307,7 @@ std::string readSymbols(const std::string& text, Symbols& word) {
     std::string canonical;
     for (int k = 0; k < FlakeNumberLength; ++k) {
         word[k] = static_cast<uint8_t>(values[k]);
-        canonical += kAlphabet[word[k]];
+        canonical += Alphabet[word[k]];
     }
     return canonical;
 }
@@ -347,7 +347,7 @@ std::string FormatFlakeNumberBits(uint32_t high, uint64_t state) {
 }
 
 std::string FormatFlakeNumber(const FlakeRecipe& recipe) {
-    return FormatFlakeNumberBits(kFormatVersion << kSettingsBits | PackRecipeSettings(recipe),
+    return FormatFlakeNumberBits(FormatVersion << SettingsBits | PackRecipeSettings(recipe),
                                  recipe.State);
 }
 
@@ -367,11 +367,11 @@ FlakeRecipe ParseFlakeNumber(const std::string& text) {
     uint32_t high = 0;
     uint64_t state = 0;
     decode(word, high, state);
-    if (high >> kSettingsBits != kFormatVersion) {
+    if (high >> SettingsBits != FormatVersion) {
         throw FlakeNumberError(Kind::LaterVersion, shownText(text),
                                "it was made by a later version of Vrin");
     }
-    const FlakeRecipe recipe = unpack(high & kSettingsMask, state);
+    const FlakeRecipe recipe = unpack(high & SettingsMask, state);
     try {
         CheckRecipe(recipe);
     } catch (const FlakeNumberError& error) {

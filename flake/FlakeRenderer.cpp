@@ -13,7 +13,7 @@ namespace vrin {
 namespace {
 
 // Arms in drawing order, in degrees before Turn is added.
-constexpr int32_t kArmAngles[] = {0, -60, 60, 120, -120, 180};
+constexpr int32_t ArmAngles[] = {0, -60, 60, 120, -120, 180};
 
 // A point in a tooth's local coordinates, in profile units: x along the arm, y across it.
 struct LocalPoint {
@@ -115,7 +115,7 @@ void DrawFlake(Surface& surface, int32_t W, int32_t H, int32_t mode, const Flake
         surface.SetPenColor(ToothColor(c, Random(c)));
         const double x = profile.BranchX[static_cast<std::size_t>(i)];
         const double y = profile.BranchY[static_cast<std::size_t>(i)];
-        for (const int32_t angle : kArmAngles) {
+        for (const int32_t angle : ArmAngles) {
             frame.DrawTooth(angle, frame.cx, frame.cy, {i + x, y}, {static_cast<double>(i), 0.0},
                             {i + x, -y});
         }

@@ -43,9 +43,11 @@ void SpinSetting::SetText(const std::string& text) {
     }
 }
 
+namespace {
+
 // A step saturates at the ends of the 32-bit range instead of wrapping around, so that a step up
 // from a typed 2147483647 never lands on a small number (the clamping then takes it to a bound).
-static int32_t saturatingAdd(int32_t a, int64_t b) {
+int32_t saturatingAdd(int32_t a, int64_t b) {
     const int64_t sum = static_cast<int64_t>(a) + b;
     if (sum > INT32_MAX) {
         return INT32_MAX;
@@ -55,6 +57,8 @@ static int32_t saturatingAdd(int32_t a, int64_t b) {
     }
     return static_cast<int32_t>(sum);
 }
+
+} // namespace
 
 void SpinSetting::UpClick() {
     SetValue(saturatingAdd(GetValue(), increment_));

@@ -12,15 +12,15 @@ ImageSurface::ImageSurface(int32_t width, int32_t height, const QFont& font)
         throw OutOfResourcesError();
     }
     image_.fill(Qt::white);
-    setDevice(&image_);
+    SetDevice(&image_);
 }
 
 ImageSurface::~ImageSurface() {
-    setDevice(nullptr);
+    SetDevice(nullptr);
 }
 
 const QImage& ImageSurface::image() {
-    finish();
+    Finish();
     return image_;
 }
 

@@ -9,7 +9,7 @@
 
 namespace vrin {
 
-QColor toQColor(ColorRef color) {
+QColor ToQColor(ColorRef color) {
     return QColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
@@ -58,26 +58,26 @@ PainterSurface::PainterSurface(const QFont& font) : font_(font) {
 }
 
 PainterSurface::~PainterSurface() {
-    finish();
+    Finish();
 }
 
-void PainterSurface::setDevice(QPaintDevice* device) {
+void PainterSurface::SetDevice(QPaintDevice* device) {
     if (device == device_) {
         return;
     }
-    finish();
+    Finish();
     device_ = device;
     fontsByHeight_.clear(); // the cell of a pixel size can differ between devices
 }
 
-bool PainterSurface::begin() {
+bool PainterSurface::Begin() {
     if (device_ == nullptr) {
         return false;
     }
     return painter().isActive();
 }
 
-bool PainterSurface::finish() {
+bool PainterSurface::Finish() {
     bool ended = true;
     if (painter_) {
         ended = !painter_->isActive() || painter_->end();
@@ -86,7 +86,7 @@ bool PainterSurface::finish() {
     return ended;
 }
 
-bool PainterSurface::directPixels(raster::PixelView& view) {
+bool PainterSurface::DirectPixels(raster::PixelView& view) {
     if (device_ == nullptr || device_->devType() != QInternal::Image) {
         return false;
     }
@@ -95,7 +95,7 @@ bool PainterSurface::directPixels(raster::PixelView& view) {
         return false;
     }
     // Text goes through a painter; it must be done before the pixels are written directly.
-    finish();
+    Finish();
     view = ImagePixels(image);
     return true;
 }
@@ -111,13 +111,13 @@ QPainter& PainterSurface::painter() {
         penDirty_ = true;
     }
     if (penDirty_) {
-        applyPen();
+        ApplyPen();
     }
     return *painter_;
 }
 
-void PainterSurface::applyPen() {
-    QPen pen(toQColor(penColor_));
+void PainterSurface::ApplyPen() {
+    QPen pen(ToQColor(penColor_));
     if (penWidth_ <= 1) {
         pen.setWidth(0); // cosmetic: exactly one pixel wide
     } else {
@@ -147,7 +147,7 @@ void PainterSurface::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         return;
     }
     raster::PixelView pixels;
-    if (directPixels(pixels)) {
+    if (DirectPixels(pixels)) {
         raster::DrawRectangle(pixels, x1, y1, x2, y2, penWidth_, toPixel(penColor_),
                               toPixel(brushColor_));
         return;
@@ -157,7 +157,7 @@ void PainterSurface::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     auto clampCoord = [](int64_t v) {
         return static_cast<int>(std::clamp<int64_t>(v, -(1 << 29), 1 << 29));
     };
-    const QColor pen = toQColor(penColor_), brush = toQColor(brushColor_);
+    const QColor pen = ToQColor(penColor_), brush = ToQColor(brushColor_);
     raster::RectangleBlocks(
         x1, y1, x2, y2, penWidth_, [&](int64_t x, int64_t y, int64_t w, int64_t h, bool outline) {
             const int left = clampCoord(x), top = clampCoord(y);
@@ -173,14 +173,14 @@ void PainterSurface::LineTo(int32_t x, int32_t y) {
         return;
     }
     raster::PixelView pixels;
-    if (directPixels(pixels)) {
+    if (DirectPixels(pixels)) {
         raster::DrawLine(pixels, rasterPen_, from.x(), from.y(), x, y, toPixel(penColor_));
         return;
     }
     painter().drawLine(from, position_);
 }
 
-QFont PainterSurface::fontForCellHeight(int32_t height) {
+QFont PainterSurface::FontForCellHeight(int32_t height) {
     const auto found = fontsByHeight_.find(height);
     if (found != fontsByHeight_.end()) {
         return found->second;
@@ -212,11 +212,11 @@ void PainterSurface::TextOut(int32_t x, int32_t y, const std::string& text) {
         return;
     }
     QPainter& p = painter();
-    const QFont font = fontForCellHeight(fontHeight_);
+    const QFont font = FontForCellHeight(fontHeight_);
     const QFontMetrics metrics(font, device_);
     const QString str = QString::fromLatin1(text.data(), static_cast<int>(text.size()));
     const int width = metrics.horizontalAdvance(str);
-    p.fillRect(QRect(x, y, width, fontHeight_), toQColor(brushColor_));
+    p.fillRect(QRect(x, y, width, fontHeight_), ToQColor(brushColor_));
     p.setFont(font);
     p.setPen(QColor(0, 0, 0)); // the window-text colour
     p.drawText(QPoint(x, y + metrics.ascent()), str);

@@ -38,14 +38,14 @@ class PainterSurface : public Surface {
 
     // The device the next operations paint on; ends painting on the previous one. May be null,
     // in which case drawing operations change only the state (pen, brush, font, position).
-    void setDevice(QPaintDevice* device);
-    QPaintDevice* device() const { return device_; }
+    void SetDevice(QPaintDevice* device);
+    QPaintDevice* Device() const { return device_; }
     // Starts painting on the current device now instead of at the first drawing operation;
     // false when the device cannot be painted on (a printer page whose file cannot be opened).
-    bool begin();
+    bool Begin();
     // Ends painting on the current device, so that everything drawn so far is on it; false when
     // the device reports that ending failed.
-    bool finish();
+    bool Finish();
 
     ColorRef PenColor() const override { return penColor_; }
     void SetPenColor(ColorRef color) override;
@@ -57,20 +57,20 @@ class PainterSurface : public Surface {
     void LineTo(int32_t x, int32_t y) override;
     void TextOut(int32_t x, int32_t y, const std::string& text) override;
 
-    int32_t penWidth() const { return penWidth_; }
-    ColorRef brushColor() const { return brushColor_; }
-    int32_t fontHeight() const { return fontHeight_; }
+    int32_t PenWidth() const { return penWidth_; }
+    ColorRef BrushColor() const { return brushColor_; }
+    int32_t FontHeight() const { return fontHeight_; }
     const QFont& font() const { return font_; }
     // The face at the pixel size whose character cell (ascent plus descent) is `height` pixels,
     // or the largest one below it where the face has no size with exactly that cell.
-    QFont fontForCellHeight(int32_t height);
+    QFont FontForCellHeight(int32_t height);
 
   private:
     QPainter& painter();
-    void applyPen();
+    void ApplyPen();
     // The current device's pixels where they can be written directly (a 32-bit image); false
     // for every other device.
-    bool directPixels(raster::PixelView& view);
+    bool DirectPixels(raster::PixelView& view);
 
     QPaintDevice* device_ = nullptr;
     std::unique_ptr<QPainter> painter_;
@@ -86,7 +86,7 @@ class PainterSurface : public Surface {
 };
 
 // A Qt colour from a 0x00BBGGRR colour.
-QColor toQColor(ColorRef color);
+QColor ToQColor(ColorRef color);
 
 // The pixels of a 32-bit image (RGB32, ARGB32, ARGB32_Premultiplied) as a raster view; an empty
 // view for any other format or a null image. The writable one detaches the image's pixels.

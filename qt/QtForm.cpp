@@ -73,7 +73,7 @@ QtForm::QtForm(ui::FormEvents& events) : events_(events), surface_(VrinFont()) {
 }
 
 QtForm::~QtForm() {
-    surface_.setDevice(nullptr);
+    surface_.SetDevice(nullptr);
 }
 
 void QtForm::SetCaption(const std::string& caption) {
@@ -154,19 +154,19 @@ bool QtForm::focusNextPrevChild(bool next) {
 }
 
 void QtForm::BeginDrawing(int32_t width, int32_t height) {
-    surface_.setDevice(nullptr);
+    surface_.SetDevice(nullptr);
     drawing_ = QImage(width, height, QImage::Format_RGB32);
     if (drawing_.isNull()) {
         throw OutOfResourcesError("no image for the window's drawing");
     }
     drawing_.fill(palette().color(QPalette::Window));
-    surface_.setDevice(&drawing_);
+    surface_.SetDevice(&drawing_);
 }
 
 // A drawing made while the window is hidden (the one of the start-up) is never seen: only the
 // profile it made stays.
 void QtForm::EndDrawing() {
-    surface_.setDevice(nullptr);
+    surface_.SetDevice(nullptr);
     if (isVisible()) {
         kept_ = std::move(drawing_);
         update();

@@ -220,9 +220,9 @@ void PrinterObject::BeginDoc() {
     }
     job->page->setTitle(title_);
     job->page->setCreator(QStringLiteral("Vrin"));
-    canvas_.setDevice(job->page.get());
-    if (!canvas_.begin()) {
-        canvas_.setDevice(nullptr);
+    canvas_.SetDevice(job->page.get());
+    if (!canvas_.Begin()) {
+        canvas_.SetDevice(nullptr);
         throw PrinterError(Kind::InvalidPrinter, "Cannot open the page " + quoted(job->path));
     }
     job_ = std::move(job);
@@ -245,8 +245,8 @@ void PrinterObject::EndDoc() {
         PrinterObject& printer;
         ~Close() { printer.job_.reset(); }
     } close{*this};
-    const bool ended = canvas_.finish();
-    canvas_.setDevice(nullptr);
+    const bool ended = canvas_.Finish();
+    canvas_.SetDevice(nullptr);
     job_->page.reset();
     if (!ended || !pageComplete(job_->path)) {
         throw PrinterError(Kind::InvalidPrinter,
@@ -265,7 +265,7 @@ void PrinterObject::Abort() {
     if (!job_ || talking_) {
         return;
     }
-    canvas_.setDevice(nullptr);
+    canvas_.SetDevice(nullptr);
     job_.reset();
 }
 

@@ -31,10 +31,10 @@ Pen::Pen(int32_t width) : width_(std::min(width, MaxPenWidth)) {
     const int64_t w = width_;
     const int64_t s = w % 2 == 0 ? 1 : 0;
     // The rows k with |2k + s| < w.
-    kMin_ = detail::FloorDiv<int64_t>(-w - s, 2) + 1;
-    kMax_ = detail::FloorDiv<int64_t>(w - s - 1, 2);
+    minRow_ = detail::FloorDiv<int64_t>(-w - s, 2) + 1;
+    maxRow_ = detail::FloorDiv<int64_t>(w - s - 1, 2);
     if (width_ <= EndTableLimit) {
-        for (int64_t k = kMin_; k <= kMax_; ++k) {
+        for (int64_t k = minRow_; k <= maxRow_; ++k) {
             int64_t from = 0, to = 0;
             ComputeEndSpan(w, k, from, to);
             from_.push_back(static_cast<int32_t>(from));
@@ -45,8 +45,8 @@ Pen::Pen(int32_t width) : width_(std::min(width, MaxPenWidth)) {
 
 void Pen::EndSpan(int64_t k, int64_t& from, int64_t& to) const {
     if (!from_.empty()) {
-        from = from_[static_cast<size_t>(k - kMin_)];
-        to = to_[static_cast<size_t>(k - kMin_)];
+        from = from_[static_cast<size_t>(k - minRow_)];
+        to = to_[static_cast<size_t>(k - minRow_)];
         return;
     }
     ComputeEndSpan(width_, k, from, to);

@@ -37,15 +37,15 @@ class Pen {
 
     // Rows of the round end about a point (its centre row plus k): those with KMin() <= k <=
     // KMax(). On such a row the end covers x offsets from..to, from <= to, about the point.
-    int64_t KMin() const { return kMin_; }
-    int64_t KMax() const { return kMax_; }
+    int64_t KMin() const { return minRow_; }
+    int64_t KMax() const { return maxRow_; }
     void EndSpan(int64_t k, int64_t& from, int64_t& to) const;
 
   private:
     int32_t width_;
-    int64_t kMin_ = 0;
-    int64_t kMax_ = -1;
-    std::vector<int32_t> from_; // by k - kMin_, for widths up to a table limit
+    int64_t minRow_ = 0;
+    int64_t maxRow_ = -1;
+    std::vector<int32_t> from_; // by k - minRow_, for widths up to a table limit
     std::vector<int32_t> to_;
 };
 

@@ -14,14 +14,14 @@ namespace {
 
 using test::ScriptedRandom;
 
-const double kSin60 = std::sqrt(3.0) / 2;
+const double Sin60 = std::sqrt(3.0) / 2;
 
 // The length stored for tooth i: BranchX is exactly half of it and BranchY it times sin 60.
 int32_t lengthOf(const ArmProfile& p, int i) {
     const double x = p.BranchX[static_cast<size_t>(i)];
     const auto len = static_cast<int32_t>(2 * x);
     EXPECT_EQ(2 * x, static_cast<double>(len)) << "tooth " << i;
-    EXPECT_NEAR(p.BranchY[static_cast<size_t>(i)], len * kSin60, 1e-12) << "tooth " << i;
+    EXPECT_NEAR(p.BranchY[static_cast<size_t>(i)], len * Sin60, 1e-12) << "tooth " << i;
     return len;
 }
 
@@ -130,7 +130,7 @@ TEST_P(ProfileDrawsTest, MakesNPlusThreeDrawsInTheStatedOrder) {
     }
 }
 
-const DrawsCase kDraws[] = {
+const DrawsCase Draws[] = {
     {"Sixty", 60, 0, 0},
     {"SixtyHighPeak", 60, 4, 9},
     {"Eighty", 80, 3, 2},
@@ -141,7 +141,7 @@ const DrawsCase kDraws[] = {
     {"Capacity", 300, 20, 4},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ProfileDrawsTest, ::testing::ValuesIn(kDraws),
+INSTANTIATE_TEST_SUITE_P(Sizes, ProfileDrawsTest, ::testing::ValuesIn(Draws),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // N = 80: half is 40, a band tooth, so the second pass opens by repeating the first pass's

@@ -71,7 +71,7 @@ TEST_P(FlakeHistoryTest, StepsAsABrowserDoes) {
     EXPECT_EQ(kept, c.kept);
 }
 
-const HistoryCase kHistories[] = {
+const HistoryCase Histories[] = {
     {"OneDraw", 100, {"d 1"}, {1}},
     {"Draws", 100, {"d 1", "d 2<", "d 3<"}, {1, 2, 3}},
     {"BackAndForward", 100, {"d 1", "d 2<", "d 3<", "b 2<>", "b 1>", "f 2<>", "f 3<"}, {1, 2, 3}},
@@ -94,7 +94,7 @@ const HistoryCase kHistories[] = {
     {"CapacityZeroKeepsOne", 0, {"d 1", "d 2", "f 2"}, {2}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sequences, FlakeHistoryTest, ::testing::ValuesIn(kHistories),
+INSTANTIATE_TEST_SUITE_P(Sequences, FlakeHistoryTest, ::testing::ValuesIn(Histories),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlakeHistoryDefaultTest, KeepsTheLastHundredFlakes) {

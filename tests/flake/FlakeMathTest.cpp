@@ -17,7 +17,7 @@ struct RoundCase {
     int32_t expected;
 };
 
-const RoundCase kRounds[] = {
+const RoundCase Rounds[] = {
     {"TwoAndAHalf", 2.5, 2},
     {"ThreeAndAHalf", 3.5, 4},
     {"Half", 0.5, 0},
@@ -44,10 +44,10 @@ struct ModeCase {
     int mode;
 };
 
-const ModeCase kModes[] = {{"ToNearest", FE_TONEAREST},
-                           {"Upward", FE_UPWARD},
-                           {"Downward", FE_DOWNWARD},
-                           {"TowardZero", FE_TOWARDZERO}};
+const ModeCase Modes[] = {{"ToNearest", FE_TONEAREST},
+                          {"Upward", FE_UPWARD},
+                          {"Downward", FE_DOWNWARD},
+                          {"TowardZero", FE_TOWARDZERO}};
 
 class RoundTest : public ::testing::TestWithParam<std::tuple<RoundCase, ModeCase>> {};
 
@@ -61,13 +61,11 @@ TEST_P(RoundTest, HalvesGoToTheEvenNeighbourInEveryRoundingMode) {
     EXPECT_EQ(result, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, RoundTest,
-                         ::testing::Combine(::testing::ValuesIn(kRounds),
-                                            ::testing::ValuesIn(kModes)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Values, RoundTest, ::testing::Combine(::testing::ValuesIn(Rounds), ::testing::ValuesIn(Modes)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 TEST(RotTest, AGrowingAngleTurnsClockwiseOnTheSurface) {
     // x to the right, y downward: 90 degrees turns "right" into "down".

@@ -16,7 +16,7 @@
 namespace vrin {
 namespace {
 
-constexpr char kAlphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+constexpr char Alphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 
 FlakeRecipe recipe(uint64_t state, int32_t turn, int32_t color, int32_t comb, int32_t core,
                    int32_t bg, int32_t info) {
@@ -41,7 +41,7 @@ struct RecipeCase {
     FlakeRecipe recipe;
 };
 
-const RecipeCase kRecipes[] = {
+const RecipeCase Recipes[] = {
     {"AllLowest", recipe(0, 0, 100, 60, 1, -1, -1)},
     {"AllHighest", recipe(~uint64_t{0}, 59, 255, 200, 10, 3, 1)},
     {"StateOne", recipe(1, 0, 150, 100, 7, 1, 0)},
@@ -68,25 +68,25 @@ TEST_P(FlakeNumberRoundTrip, TheNumberReadsBackAsTheRecipe) {
         if (k % 4 == 3) {
             EXPECT_EQ(number[k], '-') << number;
         } else {
-            EXPECT_NE(std::strchr(kAlphabet, number[k]), nullptr) << number;
+            EXPECT_NE(std::strchr(Alphabet, number[k]), nullptr) << number;
         }
     }
     EXPECT_EQ(ParseFlakeNumber(number), r) << number;
     EXPECT_EQ(NormalizeFlakeNumber(number), withoutDashes(number));
 }
 
-INSTANTIATE_TEST_SUITE_P(Recipes, FlakeNumberRoundTrip, ::testing::ValuesIn(kRecipes), caseName);
+INSTANTIATE_TEST_SUITE_P(Recipes, FlakeNumberRoundTrip, ::testing::ValuesIn(Recipes), caseName);
 
 TEST(FlakeNumberTest, KnownDataGivesKnownNumbers) {
     // No data bit set: every symbol 0, and so is the check.
-    EXPECT_EQ(FormatFlakeNumber(kRecipes[0].recipe), "000-000-000-000-000-000-000");
+    EXPECT_EQ(FormatFlakeNumber(Recipes[0].recipe), "000-000-000-000-000-000-000");
     // Only the lowest data bit: the check symbols are x^2 mod (x^2 + 6x + 8) = 6x + 8 in GF(32).
     EXPECT_EQ(FormatFlakeNumberBits(0, 1), "000-000-000-000-000-000-168");
     // The settings sit above the state, Turn as the highest digit of their packing.
-    FlakeRecipe turnOne = kRecipes[0].recipe;
+    FlakeRecipe turnOne = Recipes[0].recipe;
     turnOne.Turn = 1;
     EXPECT_EQ(PackRecipeSettings(turnOne), 156u * 141 * 10 * 5 * 3);
-    EXPECT_EQ(PackRecipeSettings(kRecipes[1].recipe), 60u * 156 * 141 * 10 * 5 * 3 - 1);
+    EXPECT_EQ(PackRecipeSettings(Recipes[1].recipe), 60u * 156 * 141 * 10 * 5 * 3 - 1);
     EXPECT_EQ(FormatFlakeNumber(turnOne), FormatFlakeNumberBits(PackRecipeSettings(turnOne), 0));
 }
 
@@ -100,7 +100,7 @@ struct RangeCase {
 class FlakeNumberRange : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(FlakeNumberRange, ASettingOutsideTheRangesIsRefused) {
-    FlakeRecipe r = kRecipes[8].recipe;
+    FlakeRecipe r = Recipes[8].recipe;
     GetParam().change(r);
     try {
         FormatFlakeNumber(r);
@@ -111,7 +111,7 @@ TEST_P(FlakeNumberRange, ASettingOutsideTheRangesIsRefused) {
     }
 }
 
-const RangeCase kRanges[] = {
+const RangeCase Ranges[] = {
     {"TurnSixty", [](FlakeRecipe& r) { r.Turn = 60; }, "Turn 60 is outside 0..59"},
     {"TurnNegative", [](FlakeRecipe& r) { r.Turn = -1; }, "Turn -1 is outside 0..59"},
     {"ColorLow", [](FlakeRecipe& r) { r.Color = 99; }, "Color 99 is outside 100..255"},
@@ -130,7 +130,7 @@ const RangeCase kRanges[] = {
      "Comb 300 is outside 60..200"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Fields, FlakeNumberRange, ::testing::ValuesIn(kRanges),
+INSTANTIATE_TEST_SUITE_P(Fields, FlakeNumberRange, ::testing::ValuesIn(Ranges),
                          [](const auto& info) { return std::string(info.param.name); });
 
 FlakeNumberError::Kind failureKind(const std::string& text) {
@@ -147,7 +147,7 @@ TEST_P(FlakeNumberRoundTrip, EveryMistypedCharacterAndEverySwapOfNeighboursIsRef
     const std::string number = withoutDashes(FormatFlakeNumber(GetParam().recipe));
     ASSERT_EQ(number.size(), static_cast<size_t>(FlakeNumberLength));
     for (size_t k = 0; k < number.size(); ++k) {
-        for (const char* c = kAlphabet; *c != '\0'; ++c) {
+        for (const char* c = Alphabet; *c != '\0'; ++c) {
             if (*c == number[k]) {
                 continue;
             }
@@ -169,11 +169,11 @@ TEST_P(FlakeNumberRoundTrip, EveryMistypedCharacterAndEverySwapOfNeighboursIsRef
 // The two check characters catch more than the typos above: any two characters mistyped.
 TEST(FlakeNumberTest, AnyTwoMistypedCharactersAreRefused) {
     {
-        const std::string number = withoutDashes(FormatFlakeNumber(kRecipes[8].recipe));
+        const std::string number = withoutDashes(FormatFlakeNumber(Recipes[8].recipe));
         for (size_t j = 0; j < number.size(); ++j) {
             for (size_t k = j + 1; k < number.size(); ++k) {
-                for (const char* a = kAlphabet; *a != '\0'; ++a) {
-                    for (const char* b = kAlphabet; *b != '\0'; ++b) {
+                for (const char* a = Alphabet; *a != '\0'; ++a) {
+                    for (const char* b = Alphabet; *b != '\0'; ++b) {
                         if (*a == number[j] || *b == number[k]) {
                             continue;
                         }
@@ -189,9 +189,9 @@ TEST(FlakeNumberTest, AnyTwoMistypedCharactersAreRefused) {
 }
 
 // Numbers with a good check but data that this program does not read.
-const std::string kLaterVersion = FormatFlakeNumberBits(1u << 28, 0);
-const std::string kTurnSixtyOne = FormatFlakeNumberBits(61u * 156 * 141 * 10 * 5 * 3, 77);
-const std::string kHighestSettingsBits = FormatFlakeNumberBits((1u << 28) - 1, 0);
+const std::string LaterVersion = FormatFlakeNumberBits(1u << 28, 0);
+const std::string TurnSixtyOne = FormatFlakeNumberBits(61u * 156 * 141 * 10 * 5 * 3, 77);
+const std::string HighestSettingsBits = FormatFlakeNumberBits((1u << 28) - 1, 0);
 
 struct ParseErrorCase {
     const char* name;
@@ -214,49 +214,48 @@ TEST_P(FlakeNumberParseError, TheMessageSaysWhatIsWrong) {
 }
 
 using Kind = FlakeNumberError::Kind;
-const std::string kNot = "' is not a valid flake number: ";
-const std::string kLength = " characters instead of 21 (dashes and blanks are not counted)";
+const std::string Not = "' is not a valid flake number: ";
+const std::string Length = " characters instead of 21 (dashes and blanks are not counted)";
 
-const ParseErrorCase kParseErrors[] = {
-    {"Empty", "", Kind::Empty, "'" + kNot + "it is empty"},
-    {"OnlySeparators", " - \t-", Kind::Empty, "' -  -" + kNot + "it is empty"},
+const ParseErrorCase ParseErrors[] = {
+    {"Empty", "", Kind::Empty, "'" + Not + "it is empty"},
+    {"OnlySeparators", " - \t-", Kind::Empty, "' -  -" + Not + "it is empty"},
     {"LetterU", "000-000-U00-000-000-000-000", Kind::BadCharacter,
-     "'000-000-U00-000-000-000-000" + kNot + "'U' at position 9 is not used in flake numbers"},
+     "'000-000-U00-000-000-000-000" + Not + "'U' at position 9 is not used in flake numbers"},
     {"LowerCaseU", "0u", Kind::BadCharacter,
-     "'0u" + kNot + "'u' at position 2 is not used in flake numbers"},
+     "'0u" + Not + "'u' at position 2 is not used in flake numbers"},
     {"Dot", "000.000", Kind::BadCharacter,
-     "'000.000" + kNot + "'.' at position 4 is not used in flake numbers"},
+     "'000.000" + Not + "'.' at position 4 is not used in flake numbers"},
     {"ControlCharacter", "000\a000", Kind::BadCharacter,
-     "'000 000" + kNot + "the character U+0007 at position 4 is not used in flake numbers"},
+     "'000 000" + Not + "the character U+0007 at position 4 is not used in flake numbers"},
     {"NonAsciiLetter", "00\xC3\xA9", Kind::BadCharacter,
-     "'00\xC3\xA9" + kNot + "'\xC3\xA9' (U+00E9) at position 3 is not used in flake numbers"},
+     "'00\xC3\xA9" + Not + "'\xC3\xA9' (U+00E9) at position 3 is not used in flake numbers"},
     {"BrokenByte",
      "0\xFF"
      "0",
-     Kind::BadCharacter,
-     "'0?0" + kNot + "the byte 0xFF at position 2 is not used in flake numbers"},
+     Kind::BadCharacter, "'0?0" + Not + "the byte 0xFF at position 2 is not used in flake numbers"},
     {"CutSequence", "00\xC3", Kind::BadCharacter,
-     "'00?" + kNot + "the byte 0xC3 at position 3 is not used in flake numbers"},
+     "'00?" + Not + "the byte 0xC3 at position 3 is not used in flake numbers"},
     {"PositionsCountCharacters", "\xC3\xA9", Kind::BadCharacter,
-     "'\xC3\xA9" + kNot + "'\xC3\xA9' (U+00E9) at position 1 is not used in flake numbers"},
+     "'\xC3\xA9" + Not + "'\xC3\xA9' (U+00E9) at position 1 is not used in flake numbers"},
     {"TooShort", "000-000-000-000-000-000-00", Kind::WrongLength,
-     "'000-000-000-000-000-000-00" + kNot + "it has 20" + kLength},
+     "'000-000-000-000-000-000-00" + Not + "it has 20" + Length},
     {"TooLong", "000-000-000-000-000-000-0000", Kind::WrongLength,
-     "'000-000-000-000-000-000-0000" + kNot + "it has 22" + kLength},
+     "'000-000-000-000-000-000-0000" + Not + "it has 22" + Length},
     {"LongTextCutInTheMessage", std::string(50, '0'), Kind::WrongLength,
-     "'" + std::string(37, '0') + "..." + kNot + "it has 50" + kLength},
+     "'" + std::string(37, '0') + "..." + Not + "it has 50" + Length},
     {"Mistyped", "000-000-000-000-000-000-001", Kind::Mistyped,
-     "'000-000-000-000-000-000-001" + kNot +
+     "'000-000-000-000-000-000-001" + Not +
          "a character is mistyped or two neighbouring characters are swapped"},
-    {"LaterVersion", kLaterVersion, Kind::LaterVersion,
-     "'" + kLaterVersion + kNot + "it was made by a later version of Vrin"},
-    {"TurnSixtyOne", kTurnSixtyOne, Kind::OutOfRange,
-     "'" + kTurnSixtyOne + kNot + "Turn 61 is outside 0..59"},
-    {"HighestSettingsBits", kHighestSettingsBits, Kind::OutOfRange,
-     "'" + kHighestSettingsBits + kNot + "Turn 81 is outside 0..59"},
+    {"LaterVersion", LaterVersion, Kind::LaterVersion,
+     "'" + LaterVersion + Not + "it was made by a later version of Vrin"},
+    {"TurnSixtyOne", TurnSixtyOne, Kind::OutOfRange,
+     "'" + TurnSixtyOne + Not + "Turn 61 is outside 0..59"},
+    {"HighestSettingsBits", HighestSettingsBits, Kind::OutOfRange,
+     "'" + HighestSettingsBits + Not + "Turn 81 is outside 0..59"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Inputs, FlakeNumberParseError, ::testing::ValuesIn(kParseErrors),
+INSTANTIATE_TEST_SUITE_P(Inputs, FlakeNumberParseError, ::testing::ValuesIn(ParseErrors),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Ways a person may type a number: each must read as the number itself.
@@ -273,7 +272,7 @@ std::string replaceAll(std::string text, char from, const std::string& to) {
     return result;
 }
 
-const TypedFormCase kTypedForms[] = {
+const TypedFormCase TypedForms[] = {
     {"LowerCase",
      [](const std::string& n) {
          std::string s = n;
@@ -303,7 +302,7 @@ class FlakeNumberTypedForm : public ::testing::TestWithParam<TypedFormCase> {};
 
 TEST_P(FlakeNumberTypedForm, ReadsAsTheWrittenNumber) {
     // Both numbers hold 0 and 1 and letters, so that every form changes them.
-    for (const FlakeRecipe& r : {kRecipes[2].recipe, kRecipes[8].recipe}) {
+    for (const FlakeRecipe& r : {Recipes[2].recipe, Recipes[8].recipe}) {
         const std::string number = FormatFlakeNumber(r);
         const std::string typed = GetParam().form(number);
         ASSERT_NE(typed, number);
@@ -312,7 +311,7 @@ TEST_P(FlakeNumberTypedForm, ReadsAsTheWrittenNumber) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, FlakeNumberTypedForm, ::testing::ValuesIn(kTypedForms),
+INSTANTIATE_TEST_SUITE_P(Forms, FlakeNumberTypedForm, ::testing::ValuesIn(TypedForms),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -126,7 +126,7 @@ TEST_P(ApplyRecipeTest, SetsTheSettingsThroughTheirRules) {
     EXPECT_EQ(settings.BitmapSize.ItemIndex(), 4); // not part of a recipe
 }
 
-const ApplyCase kApplies[] = {
+const ApplyCase Applies[] = {
     {"EveryValueOntoFreshSettings", [](FlakeSettings&) {}, recipe(59, 255, 200, 7, 3, -1), true, 7,
      7},
     {"TheCombRuleRunsBeforeCoreIsSet", [](FlakeSettings&) {}, recipe(10, 120, 60, 2, 0, 1), true, 2,
@@ -144,7 +144,7 @@ const ApplyCase kApplies[] = {
      true, 1, 2},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ApplyRecipeTest, ::testing::ValuesIn(kApplies),
+INSTANTIATE_TEST_SUITE_P(Cases, ApplyRecipeTest, ::testing::ValuesIn(Applies),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlakeRecipeTest, ARecipeOutsideTheRangesChangesNothing) {

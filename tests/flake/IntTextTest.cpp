@@ -36,7 +36,7 @@ TEST_P(StrToIntTest, ConvertsOrFailsNamingTheText) {
     }
 }
 
-const TextCase kTexts[] = {
+const TextCase Texts[] = {
     // Decimal, with leading blanks and a sign.
     {"Plain", "42", 42},
     {"LeadingBlank", " 42", 42},
@@ -85,7 +85,7 @@ const TextCase kTexts[] = {
     {"InnerBlank", "4 2", std::nullopt},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, StrToIntTest, ::testing::ValuesIn(kTexts),
+INSTANTIATE_TEST_SUITE_P(Texts, StrToIntTest, ::testing::ValuesIn(Texts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IntToStrTest, WritesPlainDecimal) {

@@ -68,13 +68,13 @@ TEST_P(ArmPointsTest, ToothPointsLieOnTheArmsInDrawingOrder) {
     }
 }
 
-const ArmCase kArms[] = {
+const ArmCase Arms[] = {
     {"Turn0", 0, {{468, 240}, {354, 43}, {354, 437}, {126, 437}, {126, 43}, {12, 240}}},
     // Arms at 30, -30, 90, 150, -90 and 210 degrees.
     {"Turn30", 30, {{437, 354}, {437, 126}, {240, 468}, {43, 354}, {240, 12}, {43, 126}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Turns, ArmPointsTest, ::testing::ValuesIn(kArms),
+INSTANTIATE_TEST_SUITE_P(Turns, ArmPointsTest, ::testing::ValuesIn(Arms),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererTest, CorePointsAreCoreUnitsEitherSideOfTheCentre) {
@@ -124,14 +124,14 @@ TEST_P(HeightTest, WidthsAndTextFollowTheHeight) {
     EXPECT_EQ(texts[6].a, c.lastLinesX);
 }
 
-const HeightCase kHeights[] = {
+const HeightCase Heights[] = {
     {"H240", 240, 1, 7, 216},  {"H480", 480, 2, 14, 432},    {"H600", 600, 2, 17, 540},
     {"H900", 900, 4, 26, 810}, {"H1200", 1200, 5, 34, 1080}, {"H375", 375, 2, 11, 338},
     {"H625", 625, 2, 18, 562}, {"H124", 124, 0, 4, 112},     {"H126", 126, 1, 4, 113},
     {"H445", 445, 2, 13, 400}, {"H455", 455, 2, 13, 410},
 };
 
-INSTANTIATE_TEST_SUITE_P(Heights, HeightTest, ::testing::ValuesIn(kHeights),
+INSTANTIATE_TEST_SUITE_P(Heights, HeightTest, ::testing::ValuesIn(Heights),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererTest, SevenTextLinesWithTheirValuesAtTheirPlaces) {
@@ -205,14 +205,14 @@ TEST_P(CallCountTest, AFlakeIsOneRectangleSixPolylinesPerToothAndTheText) {
     }
 }
 
-const CountCase kCounts[] = {
+const CountCase Counts[] = {
     {"Comb60TextOn", 60, 0},
     {"Comb100TextOff", 100, 1},
     {"Comb200TextOn", 200, 0},
     {"Comb137NoItem", 137, -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Flakes, CallCountTest, ::testing::ValuesIn(kCounts),
+INSTANTIATE_TEST_SUITE_P(Flakes, CallCountTest, ::testing::ValuesIn(Counts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The frame follows the smaller side: centre, reach of the arms and where the text starts.
@@ -240,7 +240,7 @@ TEST_P(FrameTest, TheFlakeSitsInTheSquareOfTheSmallerSide) {
     EXPECT_EQ(texts[5].a, std::lround(0.9 * c.H));
 }
 
-const FrameCase kFrames[] = {
+const FrameCase Frames[] = {
     // size 480: scale 2.28, the last tooth 228 pixels out.
     {"Wide", 640, 480, {240, 240}, {468, 240}},
     // size 300: scale 1.425, 142.5 rounds to 142.
@@ -251,7 +251,7 @@ const FrameCase kFrames[] = {
     {"Odd", 641, 481, {240, 240}, {468, 240}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Surfaces, FrameTest, ::testing::ValuesIn(kFrames),
+INSTANTIATE_TEST_SUITE_P(Surfaces, FrameTest, ::testing::ValuesIn(Frames),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Background colours by item; with no item the brush takes whatever pen colour the surface has.

@@ -60,7 +60,7 @@ TEST_P(CheckValueTest, ClampsInOrder) {
     EXPECT_EQ(setting.CheckValue(c.v), c.expected);
 }
 
-const CheckCase kChecks[] = {
+const CheckCase Checks[] = {
     {"Inside", 100, 255, 153, 153},
     {"Below", 100, 255, 30, 100},
     {"Above", 100, 255, 300, 255},
@@ -72,7 +72,7 @@ const CheckCase kChecks[] = {
     {"InvertedAboveMax", 1, 0, 5, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Bounds, CheckValueTest, ::testing::ValuesIn(kChecks),
+INSTANTIATE_TEST_SUITE_P(Bounds, CheckValueTest, ::testing::ValuesIn(Checks),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // One operation on Turn and the text that the wrap rule leaves.
@@ -109,7 +109,7 @@ TEST_P(TurnWrapTest, KeepsTurnInZeroTo59) {
     EXPECT_EQ(s.Turn.Text(), c.expected);
 }
 
-const TurnCase kTurns[] = {
+const TurnCase Turns[] = {
     {"UpFrom59", "59", TurnCase::Up, 0, "", "0"},
     {"DownFrom0", "0", TurnCase::Down, 0, "", "59"},
     {"UpFrom30", "30", TurnCase::Up, 0, "", "31"},
@@ -128,7 +128,7 @@ const TurnCase kTurns[] = {
     {"Typed12", "6", TurnCase::Text, 0, "12", "12"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Operations, TurnWrapTest, ::testing::ValuesIn(kTurns),
+INSTANTIATE_TEST_SUITE_P(Operations, TurnWrapTest, ::testing::ValuesIn(Turns),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The Comb rule, reached by assigning or typing Comb: Core and Core's bound afterwards.
@@ -157,7 +157,7 @@ TEST_P(CombRuleTest, SetsCoreToItsNewMaximum) {
     EXPECT_EQ(s.Core.Text(), c.core);
 }
 
-const CombCase kCombs[] = {
+const CombCase Combs[] = {
     {"Comb60", false, "60", "60", 2, "2"},
     {"Comb80", false, "80", "80", 2, "2"},
     {"Comb81", false, "81", "81", 3, "3"},
@@ -181,7 +181,7 @@ const CombCase kCombs[] = {
     {"TypedMinus", true, "-", "-", 2, "2"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Combs, CombRuleTest, ::testing::ValuesIn(kCombs),
+INSTANTIATE_TEST_SUITE_P(Combs, CombRuleTest, ::testing::ValuesIn(Combs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CombRuleTest, LeavingCombCorrectsItAndRunsTheRuleAgain) {

@@ -21,8 +21,8 @@ namespace {
 
 __extension__ typedef __int128 Int128;
 
-constexpr Pixel kWhite = PixelOf(255, 255, 255);
-constexpr Pixel kInk = PixelOf(0xC0, 0x40, 0x20);
+constexpr Pixel White = PixelOf(255, 255, 255);
+constexpr Pixel Ink = PixelOf(0xC0, 0x40, 0x20);
 
 struct Segment {
     int32_t x0, y0, x1, y1, width;
@@ -92,10 +92,10 @@ bool covers(const Segment& l, int64_t px, int64_t py) {
 // Draws one segment on a white image and compares every pixel with the rule.
 void expectAgrees(const Segment& l, int32_t width, int32_t height) {
     PixelBuffer buffer(width, height);
-    DrawLine(buffer.View(), Pen(l.width), l.x0, l.y0, l.x1, l.y1, kInk);
+    DrawLine(buffer.View(), Pen(l.width), l.x0, l.y0, l.x1, l.y1, Ink);
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            const Pixel expected = covers(l, x, y) ? kInk : kWhite;
+            const Pixel expected = covers(l, x, y) ? Ink : White;
             ASSERT_EQ(buffer.View().At(x, y), expected) << "pixel " << x << "," << y << ", " << l;
         }
     }
@@ -105,7 +105,7 @@ void expectAgrees(const Segment& l, int32_t width, int32_t height) {
 // far outside (beyond 2^26, where the rasteriser works in 128 bits), of zero length, level and
 // upright, for thin, even, odd and wide pens.
 TEST(LineOracleTest, RandomSegmentsAgreePixelForPixel) {
-    constexpr int32_t kWidth = 23, kHeight = 17;
+    constexpr int32_t Width = 23, Height = 17;
     const int32_t widths[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 15, 16, 25, 40, 101};
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int32_t> near(-30, 55);
@@ -140,12 +140,12 @@ TEST(LineOracleTest, RandomSegmentsAgreePixelForPixel) {
             break;
         }
         SCOPED_TRACE(::testing::Message() << "segment " << k << ": " << l);
-        expectAgrees(l, kWidth, kHeight);
+        expectAgrees(l, Width, Height);
         if (HasFatalFailure()) {
             return;
         }
-        for (int32_t y = 0; y < kHeight; ++y) {
-            for (int32_t x = 0; x < kWidth; ++x) {
+        for (int32_t y = 0; y < Height; ++y) {
+            for (int32_t x = 0; x < Width; ++x) {
                 covered += covers(l, x, y) ? 1 : 0;
             }
         }
@@ -167,10 +167,10 @@ TEST(LineOracleTest, ExtremeCoordinatesStayExact) {
     }
     // The diagonal y = x: centres with (x - y)^2 < w^2 / 2.
     PixelBuffer buffer(19, 15);
-    DrawLine(buffer.View(), Pen(5), lo, lo, hi, hi, kInk);
+    DrawLine(buffer.View(), Pen(5), lo, lo, hi, hi, Ink);
     for (int32_t y = 0; y < 15; ++y) {
         for (int32_t x = 0; x < 19; ++x) {
-            EXPECT_EQ(buffer.View().At(x, y) == kInk, 2 * (x - y) * (x - y) < 25) << x << "," << y;
+            EXPECT_EQ(buffer.View().At(x, y) == Ink, 2 * (x - y) * (x - y) < 25) << x << "," << y;
         }
     }
 }
@@ -216,11 +216,11 @@ TEST(LineSpansTest, OneRunPerRowInsideTheArea) {
 TEST(FillTest, ARunSetsExactlyItsPixels) {
     for (int64_t n = 0; n <= 40; n += n < 20 ? 1 : 7) {
         for (int64_t start = 0; start < 4; ++start) {
-            std::vector<Pixel> row(64, kWhite);
-            FillPixels(row.data() + 8 + start, n, kInk);
+            std::vector<Pixel> row(64, White);
+            FillPixels(row.data() + 8 + start, n, Ink);
             for (int64_t i = 0; i < 64; ++i) {
                 const bool inside = i >= 8 + start && i < 8 + start + n;
-                ASSERT_EQ(row[static_cast<size_t>(i)], inside ? kInk : kWhite)
+                ASSERT_EQ(row[static_cast<size_t>(i)], inside ? Ink : White)
                     << "n " << n << " start " << start << " pixel " << i;
             }
         }
@@ -231,15 +231,15 @@ TEST(FillTest, ARunSetsExactlyItsPixels) {
 TEST(FillTest, ViewsWithAStrideKeepTheirMargins) {
     PixelBuffer buffer(12, 6);
     const PixelView view{buffer.View().pixels + 1, 9, 5, 12}; // columns 1..9, rows 0..4
-    Fill(view, kInk);
+    Fill(view, Ink);
     DrawRectangle(view, -3, 2, 4, 50, 1, PixelOf(1, 2, 3), PixelOf(4, 5, 6));
     FillRect(view, 7, -1, 100, 3, PixelOf(7, 8, 9)); // rows 0 and 1 show
     for (int32_t y = 0; y < 6; ++y) {
         for (int32_t x = 0; x < 12; ++x) {
-            Pixel expected = kWhite;
+            Pixel expected = White;
             if (y < 5 && x >= 1 && x <= 9) {
                 const int32_t vx = x - 1;
-                expected = kInk;
+                expected = Ink;
                 if (vx >= 7 && y < 2) {
                     expected = PixelOf(7, 8, 9);
                 } else if (vx < 4 && y >= 2) { // the outline's top and right edges show
@@ -254,7 +254,7 @@ TEST(FillTest, ViewsWithAStrideKeepTheirMargins) {
 TEST(PixelBufferTest, SizesAndLimits) {
     const PixelBuffer white(3, 2);
     EXPECT_EQ(white.Width(), 3);
-    EXPECT_EQ(white.View().At(2, 1), kWhite);
+    EXPECT_EQ(white.View().At(2, 1), White);
     EXPECT_EQ(PixelBuffer(0, 5).View().width, 0);
     EXPECT_EQ(PixelBuffer(-4, 5).Height(), 0);
     EXPECT_THROW(

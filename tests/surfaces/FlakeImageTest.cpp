@@ -123,27 +123,27 @@ TEST_F(FlakeImageTest, ASurfaceKeepsItsStateAcrossImages) {
     // As the window does: one surface, a new image for every draw.
     PainterSurface surface;
     QImage one(200, 150, QImage::Format_RGB32);
-    surface.setDevice(&one);
+    surface.SetDevice(&one);
     {
         PortableRandom random(5);
         ScopedRandomSource scoped(random);
         DrawFlake(surface, 200, 150, KeepProfileMode, settings, profile);
     }
-    surface.setDevice(nullptr);
+    surface.SetDevice(nullptr);
     const ColorRef lastTooth = surface.PenColor();
     settings.BgColor.SetItemIndex(-1);
     QImage two(200, 150, QImage::Format_RGB32);
     two.fill(Qt::white);
-    surface.setDevice(&two);
+    surface.SetDevice(&two);
     {
         PortableRandom random(6);
         ScopedRandomSource scoped(random);
         DrawFlake(surface, 200, 150, KeepProfileMode, settings, profile);
     }
-    surface.setDevice(nullptr);
+    surface.SetDevice(nullptr);
     EXPECT_EQ(at(two, 199, 0), rgb(lastTooth));
-    EXPECT_EQ(surface.penWidth(), 1);   // Round(150 / 250)
-    EXPECT_EQ(surface.fontHeight(), 4); // Round(150 / 35)
+    EXPECT_EQ(surface.PenWidth(), 1);   // Round(150 / 250)
+    EXPECT_EQ(surface.FontHeight(), 4); // Round(150 / 35)
 }
 
 } // namespace

@@ -62,7 +62,7 @@ TEST_P(FlakeReplayImageTest, ANumberDrawsTheOriginalPixels) {
     EXPECT_FALSE(other.image() == originalImage);
 }
 
-const ReplayCase kReplays[] = {
+const ReplayCase Replays[] = {
     {"Defaults", 20240611, 0, 150, 100, 3, 1, 0},
     {"TurnedDeepColoursNoText", 7, 37, 255, 170, 6, 3, 1},
     {"FewTeethWhite", 0xFFFFFFFFFFFFFFFFull, 59, 100, 60, 2, 0, 0},
@@ -70,7 +70,7 @@ const ReplayCase kReplays[] = {
     {"NoBackgroundNoInformation", 1, 12, 180, 110, 4, -1, -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Flakes, FlakeReplayImageTest, ::testing::ValuesIn(kReplays),
+INSTANTIATE_TEST_SUITE_P(Flakes, FlakeReplayImageTest, ::testing::ValuesIn(Replays),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -19,9 +19,9 @@
 namespace vrin {
 namespace {
 
-constexpr ColorRef kPen = 0x2040C0;   // red 0xC0, green 0x40, blue 0x20
-constexpr ColorRef kBrush = 0x10E070; // red 0x70, green 0xE0, blue 0x10
-constexpr QRgb kWhite = 0xFFFFFF;
+constexpr ColorRef Pen = 0x2040C0;   // red 0xC0, green 0x40, blue 0x20
+constexpr ColorRef Brush = 0x10E070; // red 0x70, green 0xE0, blue 0x10
+constexpr QRgb White = 0xFFFFFF;
 
 QRgb rgb(ColorRef c) {
     return static_cast<QRgb>(RedOf(c)) << 16 | static_cast<QRgb>(GreenOf(c)) << 8 | BlueOf(c);
@@ -38,7 +38,7 @@ PixelSet painted(const QImage& image, QRgb colour) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = at(image, x, y);
-            if (p != kWhite) {
+            if (p != White) {
                 EXPECT_EQ(p, colour) << "pixel " << x << ", " << y;
                 pixels.emplace(x, y);
             }
@@ -53,10 +53,10 @@ class SurfaceFixture {
     SurfaceFixture(int width, int height, bool direct)
         : image(width, height, direct ? QImage::Format_RGB32 : QImage::Format_RGB888) {
         image.fill(Qt::white);
-        surface.setDevice(&image);
+        surface.SetDevice(&image);
     }
     const QImage& done() {
-        surface.finish();
+        surface.Finish();
         return image;
     }
     QImage image;
@@ -67,7 +67,7 @@ struct Way {
     const char* name;
     bool direct;
 };
-const Way kWays[] = {{"Direct", true}, {"Painter", false}};
+const Way Ways[] = {{"Direct", true}, {"Painter", false}};
 std::string wayName(const ::testing::TestParamInfo<Way>& info) {
     return info.param.name;
 }
@@ -83,11 +83,11 @@ TEST_P(BothWaysTest, ThinLinesAreOnePixelWideWithBothEnds) {
             SCOPED_TRACE(::testing::Message() << "width " << width << " from " << l.x0 << ","
                                               << l.y0 << " to " << l.x1 << "," << l.y1);
             SurfaceFixture f(21, 13, GetParam().direct);
-            f.surface.SetPenColor(kPen);
+            f.surface.SetPenColor(Pen);
             f.surface.SetPenWidth(width);
             f.surface.MoveTo(l.x0, l.y0);
             f.surface.LineTo(l.x1, l.y1);
-            const PixelSet pixels = painted(f.done(), rgb(kPen));
+            const PixelSet pixels = painted(f.done(), rgb(Pen));
             // One pixel for each step along the longer axis, each near the exact line.
             const bool steep = std::abs(l.y1 - l.y0) > std::abs(l.x1 - l.x0);
             const int steps = std::max(std::abs(l.x1 - l.x0), std::abs(l.y1 - l.y0));
@@ -115,19 +115,19 @@ TEST_P(BothWaysTest, RectangleLeavesOutItsRightAndBottomEdges) {
     for (const int width : {0, 1, 2}) {
         SCOPED_TRACE(width);
         SurfaceFixture f(13, 11, GetParam().direct);
-        f.surface.SetPenColor(kPen);
-        f.surface.SetBrushColor(kBrush);
+        f.surface.SetPenColor(Pen);
+        f.surface.SetBrushColor(Brush);
         f.surface.SetPenWidth(width);
         f.surface.Rectangle(2, 3, 10, 9);
         const QImage& image = f.done();
         const int frame = std::max(width, 1);
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                QRgb expected = kWhite;
+                QRgb expected = White;
                 if (x >= 2 && x < 10 && y >= 3 && y < 9) {
                     const bool edge =
                         x < 2 + frame || x >= 10 - frame || y < 3 + frame || y >= 9 - frame;
-                    expected = rgb(edge ? kPen : kBrush);
+                    expected = rgb(edge ? Pen : Brush);
                 }
                 ASSERT_EQ(at(image, x, y), expected) << x << "," << y;
             }
@@ -137,14 +137,14 @@ TEST_P(BothWaysTest, RectangleLeavesOutItsRightAndBottomEdges) {
 
 TEST_P(BothWaysTest, RectangleCoversTheSurfaceAndClipsWhatLiesOutside) {
     SurfaceFixture f(9, 7, GetParam().direct);
-    f.surface.SetPenColor(kPen);
-    f.surface.SetBrushColor(kPen);
+    f.surface.SetPenColor(Pen);
+    f.surface.SetBrushColor(Pen);
     f.surface.SetPenWidth(3);
     f.surface.Rectangle(-100, -100, 100, 100);
-    EXPECT_EQ(painted(f.done(), rgb(kPen)).size(), 9u * 7u);
+    EXPECT_EQ(painted(f.done(), rgb(Pen)).size(), 9u * 7u);
     f.surface.Rectangle(5, 5, 5, 9); // empty: nothing
     f.surface.Rectangle(6, 2, 4, 3);
-    EXPECT_EQ(painted(f.done(), rgb(kPen)).size(), 9u * 7u);
+    EXPECT_EQ(painted(f.done(), rgb(Pen)).size(), 9u * 7u);
 }
 
 // Text: black characters on cells of exactly Font.Height rows filled with the brush colour.
@@ -152,7 +152,7 @@ TEST_P(BothWaysTest, TextCellsAreFontHeightTallAndFilledWithTheBrush) {
     for (const int height : {7, 14, 17, 26}) {
         SCOPED_TRACE(height);
         SurfaceFixture f(160, 50, GetParam().direct);
-        f.surface.SetBrushColor(kBrush);
+        f.surface.SetBrushColor(Brush);
         f.surface.SetFontHeight(height);
         f.surface.TextOut(5, 6, "Vrin Agy");
         const QImage& image = f.done();
@@ -160,10 +160,10 @@ TEST_P(BothWaysTest, TextCellsAreFontHeightTallAndFilledWithTheBrush) {
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb p = at(image, x, y);
-                if (p == kWhite) {
+                if (p == White) {
                     continue;
                 }
-                ASSERT_TRUE(p == rgb(kBrush) || p == 0)
+                ASSERT_TRUE(p == rgb(Brush) || p == 0)
                     << "pixel " << x << "," << y << " is " << std::hex << p;
                 black += p == 0 ? 1 : 0;
                 top = std::min(top, y);
@@ -180,13 +180,13 @@ TEST_P(BothWaysTest, TextCellsAreFontHeightTallAndFilledWithTheBrush) {
         // The cell is one solid block: no white inside it.
         for (int y = top; y <= bottom; ++y) {
             for (int x = left; x <= right; ++x) {
-                ASSERT_NE(at(image, x, y), kWhite) << x << "," << y;
+                ASSERT_NE(at(image, x, y), White) << x << "," << y;
             }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, BothWaysTest, ::testing::ValuesIn(kWays), wayName);
+INSTANTIATE_TEST_SUITE_P(Ways, BothWaysTest, ::testing::ValuesIn(Ways), wayName);
 
 // The face chosen for a cell height has a cell (ascent plus descent) of that height where the
 // face has such a size, and never a taller one, whatever the face.
@@ -197,10 +197,10 @@ TEST(FontHeightTest, TheCellOfTheChosenSizeFitsTheHeight) {
         QFont face;
         face.setFamily(family);
         PainterSurface surface(face);
-        surface.setDevice(&image);
+        surface.SetDevice(&image);
         int exact = 0;
         for (int height = 4; height <= 60; ++height) {
-            const QFont font = surface.fontForCellHeight(height);
+            const QFont font = surface.FontForCellHeight(height);
             const QFontMetrics metrics(font, &image);
             ASSERT_EQ(metrics.height(), metrics.ascent() + metrics.descent());
             EXPECT_LE(metrics.height(), height) << family << " " << height;
@@ -249,7 +249,7 @@ TEST(WideLineTest, CoversThePixelsCloserThanHalfTheWidth) {
         const int y1 = k % 10 == 0 ? y0 : coordinate(random);
         const int width = widthOf(random);
         SurfaceFixture f(31, 27, true);
-        f.surface.SetPenColor(kPen);
+        f.surface.SetPenColor(Pen);
         f.surface.SetPenWidth(width);
         f.surface.MoveTo(x0, y0);
         f.surface.LineTo(x1, y1);
@@ -259,7 +259,7 @@ TEST(WideLineTest, CoversThePixelsCloserThanHalfTheWidth) {
                 // Exact: a centre on the boundary itself is not covered.
                 const bool inside = insideLine(x, y, x0, y0, x1, y1, width);
                 ++checked;
-                ASSERT_EQ(at(image, x, y), inside ? rgb(kPen) : kWhite)
+                ASSERT_EQ(at(image, x, y), inside ? rgb(Pen) : White)
                     << "pixel " << x << "," << y << " for width " << width << " from " << x0 << ","
                     << y0 << " to " << x1 << "," << y1;
             }
@@ -271,7 +271,7 @@ TEST(WideLineTest, CoversThePixelsCloserThanHalfTheWidth) {
 // The round ends and joins: a line of width 5, a dot of width 5, a sharp corner.
 TEST(WideLineTest, EndsAndJoinsAreRound) {
     SurfaceFixture f(17, 11, true);
-    f.surface.SetPenColor(kPen);
+    f.surface.SetPenColor(Pen);
     f.surface.SetPenWidth(5);
     f.surface.MoveTo(4, 5);
     f.surface.LineTo(12, 5);
@@ -281,19 +281,19 @@ TEST(WideLineTest, EndsAndJoinsAreRound) {
     for (int x = 0; x < 17; ++x) {
         int rows = 0;
         for (int y = 0; y < 11; ++y) {
-            rows += at(image, x, y) == rgb(kPen) ? 1 : 0;
+            rows += at(image, x, y) == rgb(Pen) ? 1 : 0;
         }
         EXPECT_EQ(rows, expectedRows[x]) << "column " << x;
     }
     SurfaceFixture dot(9, 9, true);
-    dot.surface.SetPenColor(kPen);
+    dot.surface.SetPenColor(Pen);
     dot.surface.SetPenWidth(5);
     dot.surface.MoveTo(4, 4);
     dot.surface.LineTo(4, 4);
-    EXPECT_EQ(painted(dot.done(), rgb(kPen)).size(), 21u); // 5 x 5 without its corners
+    EXPECT_EQ(painted(dot.done(), rgb(Pen)).size(), 21u); // 5 x 5 without its corners
     // At a corner every pixel closer than 2.5 to the corner point is painted.
     SurfaceFixture corner(17, 12, true);
-    corner.surface.SetPenColor(kPen);
+    corner.surface.SetPenColor(Pen);
     corner.surface.SetPenWidth(5);
     corner.surface.MoveTo(2, 2);
     corner.surface.LineTo(8, 8);
@@ -302,21 +302,21 @@ TEST(WideLineTest, EndsAndJoinsAreRound) {
     for (int y = 0; y < 12; ++y) {
         for (int x = 0; x < 17; ++x) {
             if ((x - 8) * (x - 8) + (y - 8) * (y - 8) < 6.25) {
-                EXPECT_EQ(at(cornerImage, x, y), rgb(kPen)) << x << "," << y;
+                EXPECT_EQ(at(cornerImage, x, y), rgb(Pen)) << x << "," << y;
             }
         }
     }
-    EXPECT_EQ(at(cornerImage, 8, 11), kWhite); // 3 below the corner
+    EXPECT_EQ(at(cornerImage, 8, 11), White); // 3 below the corner
     // Even widths are exactly that many pixels thick along an axis.
     SurfaceFixture even(12, 12, true);
-    even.surface.SetPenColor(kPen);
+    even.surface.SetPenColor(Pen);
     even.surface.SetPenWidth(4);
     even.surface.MoveTo(6, 1);
     even.surface.LineTo(6, 10);
     const QImage& evenImage = even.done();
     int across = 0;
     for (int x = 0; x < 12; ++x) {
-        across += at(evenImage, x, 5) == rgb(kPen) ? 1 : 0;
+        across += at(evenImage, x, 5) == rgb(Pen) ? 1 : 0;
     }
     EXPECT_EQ(across, 4);
 }
@@ -353,22 +353,22 @@ TEST(ImageSurfaceTest, ASurfaceDroppedWhilePaintingEndsCleanly) {
     ImageSurface kept(40, 20);
     kept.SetFontHeight(12);
     kept.TextOut(1, 1, "Vrin");
-    EXPECT_EQ(at(kept.image(), 0, 0), kWhite);
+    EXPECT_EQ(at(kept.image(), 0, 0), White);
 }
 
 TEST(PainterSurfaceTest, WithoutADeviceOnlyTheStateChanges) {
     PainterSurface surface;
-    surface.SetPenColor(kPen);
+    surface.SetPenColor(Pen);
     surface.SetPenWidth(4);
     surface.Rectangle(0, 0, 10, 10);
     surface.MoveTo(1, 1);
     surface.LineTo(5, 5);
     surface.SetFontHeight(12);
     surface.TextOut(0, 0, "Vrin");
-    EXPECT_EQ(surface.PenColor(), kPen);
-    EXPECT_EQ(surface.penWidth(), 4);
-    EXPECT_EQ(surface.fontHeight(), 12);
-    EXPECT_FALSE(surface.begin());
+    EXPECT_EQ(surface.PenColor(), Pen);
+    EXPECT_EQ(surface.PenWidth(), 4);
+    EXPECT_EQ(surface.FontHeight(), 12);
+    EXPECT_FALSE(surface.Begin());
 }
 
 } // namespace

@@ -86,7 +86,7 @@ void DrawTest::testDrawLeftOfIntactPanel() {
     QCOMPARE(shown.copy(drawing), kept.copy(drawing).convertToFormat(QImage::Format_RGB32));
     QCOMPARE(shown.copy(panel), before.copy(panel));
     // A flake on the Sky Blue background: many pixels of other colours, and the background.
-    const QRgb skyBlue = vrin::toQColor(*vrin::BackgroundColor(1)).rgb();
+    const QRgb skyBlue = vrin::ToQColor(*vrin::BackgroundColor(1)).rgb();
     QVERIFY(PixelsOtherThan(shown, drawing, skyBlue) > 2000);
     QVERIFY(PixelsOtherThan(shown, drawing, skyBlue) < drawing.width() * drawing.height());
     // The drawing went to the strip under the panel too, where it is hidden.
