@@ -9,15 +9,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 #include <utility>
 
+#include "raster/Int128.h"
 #include "raster/Raster.h"
 
 namespace vrin::raster {
 
 namespace detail {
-
-__extension__ typedef __int128 Int128;
 
 // floor(a / b) for b > 0.
 template <typename T> inline T FloorDiv(T a, T b) {
@@ -25,13 +25,13 @@ template <typename T> inline T FloorDiv(T a, T b) {
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-// The largest q >= 0 with q * q < m, for m >= 1.
-inline int64_t SqrtBelow(Int128 m) {
+// The largest q >= 0 with q * q < m, for m >= 1 (W a 128-bit integer type).
+template <typename W> int64_t SqrtBelow(W m) {
     auto q = static_cast<int64_t>(std::sqrt(static_cast<double>(m)));
-    while (q > 0 && Int128{q} * q >= m) {
+    while (q > 0 && W{q} * q >= m) {
         --q;
     }
-    while (Int128{q + 1} * (q + 1) < m) {
+    while (W{q + 1} * (q + 1) < m) {
         ++q;
     }
     return q;
@@ -154,8 +154,8 @@ void ThinLineSpans(int64_t width, int64_t height, int64_t x0, int64_t y0, int64_
 // segment with |cross(P - a, d)| < w |d|, d = b - a. For whole numbers that last test is
 // |cross| <= Q with Q the largest whole number below w |d|.
 //
-// T is int64_t where every value stays below 2^60 (coordinates and area within 2^26), else Int128
-// (any 32-bit coordinates, widths up to MaxPenWidth).
+// T is int64_t where every value stays below 2^60 (coordinates and area within 2^26), else a
+// 128-bit type, Int128 (any 32-bit coordinates, widths up to MaxPenWidth).
 template <typename T, typename Sink>
 void WideLineSpans(int64_t width, int64_t height, const Pen& pen, int64_t x0, int64_t y0,
                    int64_t x1, int64_t y1, Sink& sink) {
@@ -176,7 +176,9 @@ void WideLineSpans(int64_t width, int64_t height, const Pen& pen, int64_t x0, in
     const T ax = 2 * T{x0}, ay = 2 * T{y0};
     const T dX = 2 * (T{x1} - x0), dY = 2 * (T{y1} - y0);
     const T len2 = dX * dX + dY * dY;
-    const T q = SqrtBelow(Int128{w} * w * static_cast<Int128>(len2));
+    // w^2 |d|^2 needs 128 bits even where everything else fits in 64.
+    using Wide = std::conditional_t<std::is_same_v<T, int64_t>, Int128, T>;
+    const T q = SqrtBelow(Wide{w} * w * static_cast<Wide>(len2));
     // On row y the centre's offsets from a are (2x + s - ax, vy(y)), vy(y) = 2y + s - ay.
     auto vyOf = [&](int64_t y) { return 2 * T{y} + s - ay; };
 
