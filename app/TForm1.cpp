@@ -121,13 +121,16 @@ void TForm1::BuildMenu() {
     ui::Form& form = *form_;
     const auto item = [this, &form](const char* caption, const char* shortcut,
                                     void (TForm1::*handler)(ui::Control*), bool startsGroup) {
-        return &form.AddMenuItem(caption, shortcut, [this, handler] {
-            ui::RunHandler(toolkit_, [this, handler] { (this->*handler)(nullptr); });
-            if (printing_ == 0 && closeWhenPrinted_) {
-                closeWhenPrinted_ = false;
-                form_->Close();
-            }
-        }, startsGroup);
+        return &form.AddMenuItem(
+            caption, shortcut,
+            [this, handler] {
+                ui::RunHandler(toolkit_, [this, handler] { (this->*handler)(nullptr); });
+                if (printing_ == 0 && closeWhenPrinted_) {
+                    closeWhenPrinted_ = false;
+                    form_->Close();
+                }
+            },
+            startsGroup);
     };
     SaveAsItem = item("Save As...", SaveAsShortcut, &TForm1::SaveAsClick, false);
     CopyImageItem = item("Copy Image", CopyImageShortcut, &TForm1::CopyImageClick, false);

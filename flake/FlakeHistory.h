@@ -15,13 +15,13 @@
 
 namespace vrin {
 
-template <class Entry>
-class History {
+template <class Entry> class History {
   public:
     static constexpr size_t DefaultCapacity = 100;
 
     // A capacity below 1 is taken as 1.
-    explicit History(size_t capacity = DefaultCapacity) : capacity_(std::max<size_t>(capacity, 1)) {}
+    explicit History(size_t capacity = DefaultCapacity)
+        : capacity_(std::max<size_t>(capacity, 1)) {}
 
     // A new flake was drawn: it follows the current entry and becomes the current one.
     void Add(const Entry& entry) {

@@ -31,15 +31,14 @@ const char* formatName(ui::SaveFormat format) {
 void checkSide(const char* name, int32_t side) {
     if (side < ui::MinSaveSide || side > ui::MaxSaveSide) {
         throw VrinError(std::string("The ") + name + " " + IntToStr(side) + " is outside " +
-                        IntToStr(ui::MinSaveSide) + ".." + IntToStr(ui::MaxSaveSide) +
-                        " pixels");
+                        IntToStr(ui::MinSaveSide) + ".." + IntToStr(ui::MaxSaveSide) + " pixels");
     }
 }
 
 } // namespace
 
-void SaveFlakeAs(ui::Toolkit& toolkit, const SaveAsRequest& request,
-                 const FlakeSettings& settings, ArmProfile& profile, const std::string&) {
+void SaveFlakeAs(ui::Toolkit& toolkit, const SaveAsRequest& request, const FlakeSettings& settings,
+                 ArmProfile& profile, const std::string&) {
     checkSide("width", request.width);
     checkSide("height", request.height);
     if (request.format != ui::SaveFormat::Bmp) {

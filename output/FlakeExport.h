@@ -24,8 +24,7 @@ using SaveAsRequest = ui::SaveAsRequest;
 // file where it cannot be created (also where the name was taken after the dialog closed) or
 // replaced; StreamWriteError where the bytes do not all reach the disk. `flakeNumber` names the
 // flake in the formats that carry text beside their pixels; a BMP file has no place for it.
-void SaveFlakeAs(ui::Toolkit& toolkit, const SaveAsRequest& request,
-                 const FlakeSettings& settings, ArmProfile& profile,
-                 const std::string& flakeNumber);
+void SaveFlakeAs(ui::Toolkit& toolkit, const SaveAsRequest& request, const FlakeSettings& settings,
+                 ArmProfile& profile, const std::string& flakeNumber);
 
 } // namespace vrin

@@ -37,13 +37,12 @@ bool PrintFlakeWithDialog(ui::CommandDialogs& dialogs, const FlakeSettings& sett
     // The preview draws the page again whenever it needs it: each draw starts from the same state
     // of the generator, so the page printed is the page previewed.
     const uint64_t start = ProgramRandomState();
-    return dialogs.PrintWithDialog("Vrin000", ui::Orientation::Landscape,
-                                   [&settings, &profile, start](Surface& page, int32_t width,
-                                                                int32_t height) {
-                                       SetProgramRandomState(start);
-                                       DrawFlake(page, width, height, KeepProfileMode, settings,
-                                                 profile);
-                                   });
+    return dialogs.PrintWithDialog(
+        "Vrin000", ui::Orientation::Landscape,
+        [&settings, &profile, start](Surface& page, int32_t width, int32_t height) {
+            SetProgramRandomState(start);
+            DrawFlake(page, width, height, KeepProfileMode, settings, profile);
+        });
 }
 
 } // namespace vrin

@@ -56,15 +56,14 @@ std::optional<QString> askFileName(QWidget* parent) {
     }
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QString::fromLatin1(ui::SaveFormatExtension(Filters[0].format)));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog](const QString& chosen) {
-                         for (const FormatFilter& f : Filters) {
-                             if (chosen == QLatin1String(f.filter)) {
-                                 dialog.setDefaultSuffix(
-                                     QString::fromLatin1(ui::SaveFormatExtension(f.format)));
-                             }
-                         }
-                     });
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+            for (const FormatFilter& f : Filters) {
+                if (chosen == QLatin1String(f.filter)) {
+                    dialog.setDefaultSuffix(QString::fromLatin1(ui::SaveFormatExtension(f.format)));
+                }
+            }
+        });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -202,7 +201,7 @@ bool QtDialogs::PrintWithDialog(const std::string& title, ui::Orientation orient
     printer.setDocName(fromUtf8(title));
     printer.setCreator(QStringLiteral("Vrin"));
     printer.setPageOrientation(orientation == ui::Orientation::Landscape ? QPageLayout::Landscape
-                                                                          : QPageLayout::Portrait);
+                                                                         : QPageLayout::Portrait);
     QPrintPreviewDialog preview(&printer, parent_);
     preview.setWindowTitle(QStringLiteral("Print"));
     std::exception_ptr failure;

@@ -110,8 +110,8 @@ class SaveAsRefusedTest : public SaveAsTest, public ::testing::WithParamInterfac
 
 TEST_P(SaveAsRefusedTest, NothingIsWritten) {
     const RefusedRow row = GetParam();
-    SaveAsRequest request = bmp("refused." + std::string(ui::SaveFormatExtension(row.format)),
-                                row.width, row.height);
+    SaveAsRequest request =
+        bmp("refused." + std::string(ui::SaveFormatExtension(row.format)), row.width, row.height);
     request.format = row.format;
     request.transparent = row.transparent;
     try {
@@ -125,19 +125,18 @@ TEST_P(SaveAsRefusedTest, NothingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, SaveAsRefusedTest,
-    ::testing::Values(
-        RefusedRow{"width_below_16", ui::SaveFormat::Bmp, 15, 100, false,
-                   "The width 15 is outside 16..1048576 pixels"},
-        RefusedRow{"height_above_the_bound", ui::SaveFormat::Bmp, 100, (1 << 20) + 1, false,
-                   "The height 1048577 is outside 16..1048576 pixels"},
-        RefusedRow{"transparent_bmp", ui::SaveFormat::Bmp, 100, 100, true,
-                   "A BMP file cannot have a transparent background"},
-        RefusedRow{"png", ui::SaveFormat::Png, 100, 100, false,
-                   "Saving as PNG is not available yet"},
-        RefusedRow{"svg", ui::SaveFormat::Svg, 100, 100, true,
-                   "Saving as SVG is not available yet"},
-        RefusedRow{"pdf", ui::SaveFormat::Pdf, 100, 100, false,
-                   "Saving as PDF is not available yet"}),
+    ::testing::Values(RefusedRow{"width_below_16", ui::SaveFormat::Bmp, 15, 100, false,
+                                 "The width 15 is outside 16..1048576 pixels"},
+                      RefusedRow{"height_above_the_bound", ui::SaveFormat::Bmp, 100, (1 << 20) + 1,
+                                 false, "The height 1048577 is outside 16..1048576 pixels"},
+                      RefusedRow{"transparent_bmp", ui::SaveFormat::Bmp, 100, 100, true,
+                                 "A BMP file cannot have a transparent background"},
+                      RefusedRow{"png", ui::SaveFormat::Png, 100, 100, false,
+                                 "Saving as PNG is not available yet"},
+                      RefusedRow{"svg", ui::SaveFormat::Svg, 100, 100, true,
+                                 "Saving as SVG is not available yet"},
+                      RefusedRow{"pdf", ui::SaveFormat::Pdf, 100, 100, false,
+                                 "Saving as PDF is not available yet"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveAsTest, AnImageTooLargeForMemoryIsOutOfResources) {

@@ -41,11 +41,13 @@ using namespace vrin::test;
 namespace {
 
 // The seven items of the menu, in order, with the shortcut each shows.
-const std::vector<std::pair<QString, QString>> MenuItems = {
-    {"Save As...", "Ctrl+Shift+S"}, {"Copy Image", "Ctrl+Shift+C"},
-    {"Back", "Alt+Left"},           {"Forward", "Alt+Right"},
-    {"Flake Number...", "Ctrl+L"},  {"Print...", "Ctrl+Shift+P"},
-    {"About Vrin", "F1"}};
+const std::vector<std::pair<QString, QString>> MenuItems = {{"Save As...", "Ctrl+Shift+S"},
+                                                            {"Copy Image", "Ctrl+Shift+C"},
+                                                            {"Back", "Alt+Left"},
+                                                            {"Forward", "Alt+Right"},
+                                                            {"Flake Number...", "Ctrl+L"},
+                                                            {"Print...", "Ctrl+Shift+P"},
+                                                            {"About Vrin", "F1"}};
 
 QAction* menuAction(vrin::QtForm& window, const QString& text) {
     for (QAction* action : window.ContextMenu()->actions()) {
@@ -62,8 +64,7 @@ struct Shown {
     std::string settings;
 };
 
-template <class Widget>
-Widget* child(QWidget* dialog, const char* name) {
+template <class Widget> Widget* child(QWidget* dialog, const char* name) {
     return dialog->findChild<Widget*>(QString::fromLatin1(name));
 }
 
@@ -75,6 +76,10 @@ DialogAnswerer::Answer typeNumber(const QString& text, QString* shownNumber = nu
             *shownNumber = shown != nullptr && shown->isReadOnly() ? shown->text() : QString();
         }
         QTest::keyClicks(child<QLineEdit>(dialog, vrin::QtDialogs::TypedNumberName), text);
+        if (const QString path = ScreenshotPath("vrin-flake-number.png"); !path.isEmpty()) {
+            QTest::qWait(50);
+            GrabFromScreen(dialog).save(path);
+        }
         QTest::keyClick(dialog, Qt::Key_Return);
     };
 }
@@ -110,9 +115,7 @@ class KeepTest : public QObject {
     TForm1& form() { return form_->form(); }
     void testDraw() { QTest::mouseClick(form_->controls().testDraw, Qt::LeftButton); }
     void trigger(const QString& item) { menuAction(window(), item)->trigger(); }
-    Shown shown() {
-        return {window().KeptDrawing().copy(), ShownSettings(form().Settings())};
-    }
+    Shown shown() { return {window().KeptDrawing().copy(), ShownSettings(form().Settings())}; }
     void screenshot(QWidget* widget, const QString& name) {
         if (const QString path = ScreenshotPath(name); !path.isEmpty()) {
             GrabFromScreen(widget).save(path);
@@ -227,7 +230,8 @@ void KeepTest::history() {
     }
     const Shown now = shown();
     QCOMPARE(now.settings, drawn[static_cast<size_t>(shows)].settings);
-    QCOMPARE(FirstDifference(drawn[static_cast<size_t>(shows)].drawing, now.drawing), std::string());
+    QCOMPARE(FirstDifference(drawn[static_cast<size_t>(shows)].drawing, now.drawing),
+             std::string());
     QCOMPARE(form().BackItem->Enabled(), back);
     QCOMPARE(form().ForwardItem->Enabled(), forward);
     QCOMPARE(menuAction(window(), "Back")->isEnabled(), back);
@@ -345,8 +349,8 @@ void KeepTest::shortcuts_data() {
     QTest::newRow("Ctrl+Shift+C: Copy Image") << int(Qt::Key_C) << ctrlShift << "copy";
     QTest::newRow("Alt+Left: Back") << int(Qt::Key_Left) << int(Qt::AltModifier) << "back";
     QTest::newRow("Alt+Right: Forward") << int(Qt::Key_Right) << int(Qt::AltModifier) << "forward";
-    QTest::newRow("Ctrl+L: Flake Number") << int(Qt::Key_L) << int(Qt::ControlModifier)
-                                          << "flakeNumber";
+    QTest::newRow("Ctrl+L: Flake Number")
+        << int(Qt::Key_L) << int(Qt::ControlModifier) << "flakeNumber";
     QTest::newRow("Ctrl+Shift+P: Print") << int(Qt::Key_P) << ctrlShift << "QPrintPreviewDialog";
     QTest::newRow("F1: About") << int(Qt::Key_F1) << 0 << "QMessageBox";
 }
@@ -408,10 +412,14 @@ void KeepTest::entryKeysStayTheEntrys_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("clipboard");
     // The entry holds "100", all of it selected, and the clipboard "45".
-    QTest::newRow("Ctrl+C copies") << int(Qt::Key_C) << "100" << "100";
-    QTest::newRow("Ctrl+X cuts") << int(Qt::Key_X) << "" << "100";
-    QTest::newRow("Ctrl+V pastes") << int(Qt::Key_V) << "45" << "45";
-    QTest::newRow("Ctrl+A selects all, then typing replaces it") << int(Qt::Key_A) << "7" << "45";
+    QTest::newRow("Ctrl+C copies") << int(Qt::Key_C) << "100"
+                                   << "100";
+    QTest::newRow("Ctrl+X cuts") << int(Qt::Key_X) << ""
+                                 << "100";
+    QTest::newRow("Ctrl+V pastes") << int(Qt::Key_V) << "45"
+                                   << "45";
+    QTest::newRow("Ctrl+A selects all, then typing replaces it") << int(Qt::Key_A) << "7"
+                                                                 << "45";
 }
 
 void KeepTest::entryKeysStayTheEntrys() {
@@ -451,8 +459,8 @@ void KeepTest::copyImage() {
         vrin::PortableRandom random(5150);
         vrin::ScopedRandomSource scoped(random);
         vrin::ImageSurface surface(size.width, size.height);
-        vrin::DrawFlake(surface, size.width, size.height, vrin::KeepProfileMode,
-                        form().Settings(), Profile);
+        vrin::DrawFlake(surface, size.width, size.height, vrin::KeepProfileMode, form().Settings(),
+                        Profile);
         expected = surface.image().copy();
     }
     {
