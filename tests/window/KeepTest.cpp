@@ -205,8 +205,8 @@ void KeepTest::history_data() {
     QTest::newRow("forward at the end does nothing") << "DDF" << 1 << true << false;
     QTest::newRow("draw after back drops the forward part") << "DDDBBDF" << 3 << true << false;
     QTest::newRow("back after a draw after back") << "DDDBBDB" << 0 << true << true;
-    QTest::newRow("no BG Color: the first draw's background") << "DDDDDBB" << 2 << true << true;
-    QTest::newRow("no BG Color, shown again") << "DDDDDDBF" << 5 << true << false;
+    // Draw 4 has no BG Color: its background is the pen colour draw 3 left, not draw 5's.
+    QTest::newRow("no BG Color: the background it was drawn on") << "DDDDDDB" << 4 << true << true;
 }
 
 // Each step back or forward shows exactly the drawing that was made, with its settings.
