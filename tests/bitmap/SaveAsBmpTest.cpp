@@ -16,6 +16,13 @@
 #include "qt/ImageSurface.h"
 #include "qt/QtToolkit.h"
 
+// Under AddressSanitizer an allocation too large for memory fails as it does without it (the
+// allocator returns null) instead of stopping the program, so that the out-of-resources case
+// below is the program's own. Unused in other builds.
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1";
+}
+
 namespace vrin {
 namespace {
 
