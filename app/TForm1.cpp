@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "base/Errors.h"
 #include "flake/ClockSeed.h"
+#include "flake/FlakeNumber.h"
 #include "flake/FlakeRenderer.h"
+#include "flake/IntText.h"
 #include "flake/Random.h"
 #include "output/BitmapExport.h"
+#include "output/FlakeClipboard.h"
+#include "output/FlakeExport.h"
 #include "output/FlakePrinter.h"
 #include "ui/ErrorDisplay.h"
 
@@ -19,6 +24,12 @@ TForm1* Form1 = nullptr;
 vrin::ArmProfile Profile;
 
 namespace ui = vrin::ui;
+
+namespace {
+
+const char* const ProgramVersion = VRIN_VERSION;
+
+} // namespace
 
 TForm1::TForm1(ui::Toolkit& toolkit) : toolkit_(toolkit) {
     Form1 = this;
@@ -99,7 +110,37 @@ void TForm1::BuildLayout() {
     // Print, Information, and round again.
     form.SetTabOrder({RadioGroup2, RadioGroup1, Button1, Button2, Button6, SpinEdit1, SpinEdit2,
                       SpinEdit3, SpinEdit4, Button4, RadioGroup3});
+    BuildMenu();
     Resized();
+}
+
+// The shortcuts follow the desktop's conventions where they leave an entry's own keys alone:
+// Ctrl+S, Ctrl+C and Ctrl+P would be the usual ones, but Ctrl+C copies an entry's text, so the
+// three take Shift as well; Back and Forward are a browser's Alt+Left and Alt+Right (the arrows
+// alone move in an entry), Ctrl+L is a browser's "type an address", and F1 is help.
+void TForm1::BuildMenu() {
+    ui::Form& form = *form_;
+    const auto item = [this, &form](const char* caption, const char* shortcut,
+                                    void (TForm1::*handler)(ui::Control*), bool startsGroup) {
+        return &form.AddMenuItem(
+            caption, shortcut,
+            [this, handler] {
+                ui::RunHandler(toolkit_, [this, handler] { (this->*handler)(nullptr); });
+                if (printing_ == 0 && closeWhenPrinted_) {
+                    closeWhenPrinted_ = false;
+                    form_->Close();
+                }
+            },
+            startsGroup);
+    };
+    SaveAsItem = item("Save As...", SaveAsShortcut, &TForm1::SaveAsClick, false);
+    CopyImageItem = item("Copy Image", CopyImageShortcut, &TForm1::CopyImageClick, false);
+    BackItem = item("Back", BackShortcut, &TForm1::BackClick, true);
+    ForwardItem = item("Forward", ForwardShortcut, &TForm1::ForwardClick, false);
+    FlakeNumberItem = item("Flake Number...", FlakeNumberShortcut, &TForm1::FlakeNumberClick, true);
+    PrintItem = item("Print...", PrintShortcut, &TForm1::PrintDialogClick, false);
+    AboutItem = item("About Vrin", AboutShortcut, &TForm1::AboutClick, true);
+    UpdateHistoryItems();
 }
 
 void TForm1::Resized() {
@@ -123,20 +164,166 @@ void TForm1::FormCreate(ui::Control* Sender) {
     Button1Click(Sender);
 }
 
-// Test Draw: the flake goes on a fresh drawing of the client area, which the window then shows.
-// What was drawn before a failure is shown all the same, as on a drawing made on the window.
-void TForm1::Button1Click(ui::Control*) {
-    const int32_t W = form_->ClientWidth();
-    const int32_t H = form_->ClientHeight();
-    form_->BeginDrawing(std::max(W, 1), std::max(H, 1));
+// A fresh drawing of the client area, which the window then shows. What was drawn before a
+// failure is shown all the same, as on a drawing made on the window.
+//
+// W and H are the client area in device pixels (Form::DrawingSize): the client width and height
+// where a layout pixel is a device pixel, twice them at a device pixel ratio of 2, so that the
+// flake is drawn at the display's full resolution and its lines are sharp. A flake number holds
+// no size: the profile and the tooth colours come from the generator and the settings alone, so
+// the same number gives the same flake at any size, and the same pixels in a window of the same
+// size on a display of the same ratio.
+void TForm1::DrawOnWindow(const std::function<void(vrin::Surface&, int32_t, int32_t)>& draw) {
+    const ui::Size size = form_->DrawingSize();
+    form_->BeginDrawing(std::max(size.width, 1), std::max(size.height, 1));
     try {
-        DrawFlake(form_->DrawingSurface(), W, H, 0);
+        draw(form_->DrawingSurface(), size.width, size.height);
     } catch (...) {
         form_->EndDrawing();
         throw;
     }
     form_->EndDrawing();
+}
+
+// Test Draw: a new flake on the window, recorded in the history with its recipe.
+//
+// A flake whose settings no number can hold (Turn drawn as -1 from an emptied Turn entry) is
+// drawn as always but has no number and is not recorded; Back then goes to the last flake that
+// was.
+void TForm1::Button1Click(ui::Control*) {
+    const vrin::ColorRef startPen = form_->DrawingSurface().PenColor();
+    vrin::FlakeRecipe recipe;
+    DrawOnWindow([this, &recipe](vrin::Surface& surface, int32_t W, int32_t H) {
+        recipe = vrin::DrawNewFlake(surface, W, H, settings_, Profile);
+    });
     Drawn = 1;
+    try {
+        vrin::CheckRecipe(recipe);
+    } catch (const vrin::FlakeNumberError&) {
+        current_.reset();
+        offHistory_ = true;
+        UpdateHistoryItems();
+        return;
+    }
+    history_.Add({recipe, startPen});
+    current_ = recipe;
+    offHistory_ = false;
+    UpdateHistoryItems();
+}
+
+// The settings are set first, through the operations the settings file uses, and the flake is
+// drawn with what they then read, so that the picture always shows the panel's settings.
+//
+// They read the recipe's values except where its Core lies above Comb div 27, which only a
+// flake drawn before the Comb rule first ran (after loading a file that holds the layout's
+// defaults) or a typed number can hold: once the rule has run, Core keeps to its bound. Such a
+// flake is drawn with the Core the panel shows, its teeth and colours as before, a notice says
+// so, and the flake shown (and its number) is the one drawn.
+void TForm1::ReplayKept(const KeptFlake& flake) {
+    const bool exact = vrin::ApplyRecipe(flake.recipe, settings_);
+    DrawOnWindow([this, &flake](vrin::Surface& surface, int32_t W, int32_t H) {
+        // Where no BG Color is chosen, the background is the pen colour of the first draw.
+        surface.SetPenColor(flake.startPen);
+        vrin::ReplayFlake(surface, W, H, flake.recipe, settings_, Profile);
+    });
+    Drawn = 1;
+    current_ = vrin::CaptureRecipe(settings_, flake.recipe.State);
+    offHistory_ = false;
+    if (!exact) {
+        ShowPanelNotice("Core " + vrin::IntToStr(flake.recipe.Core) + " is above Comb " +
+                        vrin::IntToStr(settings_.Comb.GetValue()) + " div 27: drawn with Core " +
+                        vrin::IntToStr(settings_.Core.GetValue()));
+    }
+}
+
+void TForm1::UpdateHistoryItems() {
+    if (BackItem == nullptr) {
+        return;
+    }
+    BackItem->SetEnabled(offHistory_ ? history_.Current().has_value() : history_.CanBack());
+    ForwardItem->SetEnabled(history_.CanForward());
+}
+
+void TForm1::BackClick(ui::Control*) {
+    const std::optional<KeptFlake> flake = offHistory_ ? history_.Current() : history_.Back();
+    UpdateHistoryItems();
+    if (flake) {
+        ReplayKept(*flake);
+        UpdateHistoryItems();
+    }
+}
+
+void TForm1::ForwardClick(ui::Control*) {
+    const std::optional<KeptFlake> flake = history_.Forward();
+    UpdateHistoryItems();
+    if (flake) {
+        ReplayKept(*flake);
+        UpdateHistoryItems();
+    }
+}
+
+std::string TForm1::CurrentFlakeNumber() const {
+    return current_ ? vrin::FormatFlakeNumber(*current_) : std::string();
+}
+
+// A number that cannot be read is refused with what is wrong with it, before anything changes.
+// A good one is drawn and recorded as a new flake, after the current one.
+void TForm1::FlakeNumberClick(ui::Control*) {
+    const std::optional<std::string> typed =
+        toolkit_.Dialogs().AskFlakeNumber(CurrentFlakeNumber());
+    if (!typed) {
+        return;
+    }
+    const KeptFlake flake{vrin::ParseFlakeNumber(*typed), form_->DrawingSurface().PenColor()};
+    ReplayKept(flake);
+    history_.Add({*current_, flake.startPen});
+    UpdateHistoryItems();
+}
+
+void TForm1::EnsureDrawn() {
+    if (Drawn == 0) {
+        Button1Click(nullptr);
+    }
+}
+
+// The size asked for first is the BitMap Size choice, or 640 x 480 where none is chosen.
+void TForm1::SaveAsClick(ui::Control*) {
+    EnsureDrawn();
+    ui::Size size{640, 480};
+    if (settings_.BitmapSize.ItemIndex() >= 0) {
+        size = vrin::ChosenBitmapSize(settings_);
+    }
+    const std::optional<ui::SaveAsRequest> request = toolkit_.Dialogs().AskSaveAs(size);
+    if (!request) {
+        return;
+    }
+    vrin::SaveFlakeAs(toolkit_, *request, settings_, Profile, CurrentFlakeNumber());
+    const std::filesystem::path path(request->path);
+    ShowSaveNotice(path.filename().string(), path.parent_path().string());
+}
+
+void TForm1::CopyImageClick(ui::Control*) {
+    EnsureDrawn();
+    vrin::CopyFlakeImage(toolkit_, settings_, Profile);
+}
+
+// Print... goes to the desktop's print dialog; the Print button keeps its own way to the default
+// printer.
+void TForm1::PrintDialogClick(ui::Control*) {
+    EnsureDrawn();
+    vrin::PrintFlakeWithDialog(toolkit_.Dialogs(), settings_, Profile);
+}
+
+void TForm1::AboutClick(ui::Control*) {
+    std::string number = CurrentFlakeNumber();
+    if (number.empty()) {
+        number = "none (this flake's settings are outside what a number holds)";
+    }
+    toolkit_.Dialogs().ShowAbout(
+        "About Vrin", std::string("Vrin ") + ProgramVersion +
+                          "\nDraws six-armed ice-crystal flakes from a random arm profile.\n"
+                          "Licence: MIT\n\nThe number of the current flake:\n" +
+                          number);
 }
 
 void TForm1::DrawFlake(vrin::Surface& surface, int32_t W, int32_t H, int32_t mode) {
@@ -148,19 +335,21 @@ void TForm1::Button2Click(ui::Control*) {
         Button1Click(nullptr);
     }
     const std::string name = vrin::SaveFlakeBitmap(toolkit_, settings_, Profile);
-    ShowSaveNotice(name);
+    std::error_code unknown;
+    ShowSaveNotice(name, std::filesystem::current_path(unknown).string());
+}
+
+void TForm1::ShowSaveNotice(const std::string& fileName, const std::string& folder) {
+    ShowPanelNotice("Saved " + fileName + "\nin " + folder);
 }
 
 // Across the panel, just above "Test Draw", over the radio groups at most; never over the flake.
-void TForm1::ShowSaveNotice(const std::string& fileName) {
+void TForm1::ShowPanelNotice(const std::string& text) {
     constexpr int32_t margin = 4;
     const ui::Rect panel = Panel6->Bounds();
     const int32_t top = panel.top + RadioGroup2->Bounds().top;
     const int32_t bottom = panel.top + Button1->Bounds().top - 3;
-    std::error_code unknown;
-    const std::string folder = std::filesystem::current_path(unknown).string();
-    form_->ShowNotice("Saved " + fileName + "\nin " + folder,
-                      {panel.left + margin, top, PanelWidth - 2 * margin, bottom - top});
+    form_->ShowNotice(text, {panel.left + margin, top, PanelWidth - 2 * margin, bottom - top});
 }
 
 void TForm1::Button4Click(ui::Control*) {

@@ -5,18 +5,29 @@
 //
 // The window keeps the last flake that Test Draw drew while it was shown and paints it again
 // whenever it is exposed, so a flake survives being covered by another window or a box.
+//
+// Flakes worth keeping: every Test Draw records its flake's recipe (its flake number) in a
+// history of the run. The drawing area's context menu saves the flake in a file of any size
+// (Save As...), copies it (Copy Image), steps Back and Forward through the history, shows the
+// current flake number and draws the flake of a typed one (Flake Number...), prints through the
+// desktop's print dialog (Print...) and tells what the program is (About Vrin).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/SettingsFile.h"
 #include "flake/ArmProfile.h"
+#include "flake/FlakeHistory.h"
+#include "flake/FlakeRecipe.h"
 #include "flake/FlakeSettings.h"
 #include "flake/Surface.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
+#include "ui/Menu.h"
 #include "ui/Toolkit.h"
 
 class TForm1;
@@ -27,6 +38,13 @@ extern int32_t Drawn;
 extern TForm1* Form1;
 // The current arm profile: made by every Test Draw, reused by Save Bitmap and Print.
 extern vrin::ArmProfile Profile;
+
+// One flake of the window's history: its recipe, and the pen colour the window's surface held
+// when it was first drawn, which is its background where no BG Color is chosen.
+struct KeptFlake {
+    vrin::FlakeRecipe recipe;
+    vrin::ColorRef startPen = 0;
+};
 
 class TForm1 : public vrin::ui::FormEvents {
   public:
@@ -65,6 +83,15 @@ class TForm1 : public vrin::ui::FormEvents {
     vrin::LineList Memo1;
     vrin::ui::RadioGroup* RadioGroup3 = nullptr;
 
+    // The drawing area's context menu, in its order.
+    vrin::ui::MenuItem* SaveAsItem = nullptr;
+    vrin::ui::MenuItem* CopyImageItem = nullptr;
+    vrin::ui::MenuItem* BackItem = nullptr;
+    vrin::ui::MenuItem* ForwardItem = nullptr;
+    vrin::ui::MenuItem* FlakeNumberItem = nullptr;
+    vrin::ui::MenuItem* PrintItem = nullptr;
+    vrin::ui::MenuItem* AboutItem = nullptr;
+
     // The handlers. `Sender` is ignored.
     void Button6Click(vrin::ui::Control* Sender); // End: asks the window to close
     void Button1Click(vrin::ui::Control* Sender); // Test Draw
@@ -76,6 +103,31 @@ class TForm1 : public vrin::ui::FormEvents {
     void Action2Execute(vrin::ui::Control* Sender); // stores the settings file
     // Stores the settings; throws where they cannot be stored, which keeps the window open.
     void FormClose(vrin::ui::Control* Sender);
+
+    // The context menu's commands.
+    void SaveAsClick(vrin::ui::Control* Sender);
+    void CopyImageClick(vrin::ui::Control* Sender);
+    void BackClick(vrin::ui::Control* Sender);
+    void ForwardClick(vrin::ui::Control* Sender);
+    void FlakeNumberClick(vrin::ui::Control* Sender);
+    void PrintDialogClick(vrin::ui::Control* Sender);
+    void AboutClick(vrin::ui::Control* Sender);
+
+    // The recipe of the flake the window shows (or, before the first one is seen, of the current
+    // profile's flake); empty where that flake has no number (see Button1Click).
+    const std::optional<vrin::FlakeRecipe>& CurrentRecipe() const { return current_; }
+    // Its written flake number; empty where there is none.
+    std::string CurrentFlakeNumber() const;
+    const vrin::History<KeptFlake>& Flakes() const { return history_; }
+
+    // The shortcuts of the context menu, as the menu shows them.
+    static constexpr const char* SaveAsShortcut = "Ctrl+Shift+S";
+    static constexpr const char* CopyImageShortcut = "Ctrl+Shift+C";
+    static constexpr const char* BackShortcut = "Alt+Left";
+    static constexpr const char* ForwardShortcut = "Alt+Right";
+    static constexpr const char* FlakeNumberShortcut = "Ctrl+L";
+    static constexpr const char* PrintShortcut = "Ctrl+Shift+P";
+    static constexpr const char* AboutShortcut = "F1";
 
     // Draws one flake with the window's settings and the current profile.
     void DrawFlake(vrin::Surface& surface, int32_t W, int32_t H, int32_t mode);
@@ -90,8 +142,19 @@ class TForm1 : public vrin::ui::FormEvents {
 
   private:
     void BuildLayout();
-    // The short notice after a successful Save Bitmap: the file and its folder.
-    void ShowSaveNotice(const std::string& fileName);
+    void BuildMenu();
+    // The short notice after a successful Save Bitmap or Save As: the file and its folder.
+    void ShowSaveNotice(const std::string& fileName, const std::string& folder);
+    // A short notice across the panel, above "Test Draw".
+    void ShowPanelNotice(const std::string& text);
+    // Redraws a flake of the history or of a typed number on the window, its settings set
+    // first as the settings file sets them.
+    void ReplayKept(const KeptFlake& flake);
+    // A drawing of the window's whole client area, in device pixels.
+    void DrawOnWindow(const std::function<void(vrin::Surface&, int32_t W, int32_t H)>& draw);
+    void UpdateHistoryItems();
+    // Performs a Test Draw first while none has completed, as Save Bitmap does.
+    void EnsureDrawn();
 
     vrin::ui::Toolkit& toolkit_;
     vrin::FlakeSettings settings_;
@@ -102,4 +165,10 @@ class TForm1 : public vrin::ui::FormEvents {
     bool closeWhenPrinted_ = false;
     // The user chose to close without saving while the settings could not be stored.
     bool closeWithoutSaving_ = false;
+
+    vrin::History<KeptFlake> history_;
+    std::optional<vrin::FlakeRecipe> current_;
+    // The flake shown is not in the history (it has no number): Back goes to the history's
+    // current entry instead of the one before it.
+    bool offHistory_ = false;
 };

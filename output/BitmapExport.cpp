@@ -9,6 +9,11 @@
 
 namespace vrin {
 
+ui::Size ChosenBitmapSize(const FlakeSettings& settings) {
+    const std::string item = settings.BitmapSize.ItemText(settings.BitmapSize.ItemIndex());
+    return {StrToInt(SplitPart(item, "*", "-")), StrToInt(SplitPart(item, "*", "+"))};
+}
+
 std::string SaveFlakeBitmap(ui::Toolkit& toolkit, const FlakeSettings& settings,
                             ArmProfile& profile) {
     return SaveFlakeBitmapAtDepth(toolkit, settings, profile,
@@ -18,12 +23,10 @@ std::string SaveFlakeBitmap(ui::Toolkit& toolkit, const FlakeSettings& settings,
 std::string SaveFlakeBitmapAtDepth(ui::Toolkit& toolkit, const FlakeSettings& settings,
                                    ArmProfile& profile, int32_t bitsPerPixel) {
     // Throws ListIndexError before anything is made where no size is chosen.
-    const std::string item = settings.BitmapSize.ItemText(settings.BitmapSize.ItemIndex());
-    const int32_t width = StrToInt(SplitPart(item, "*", "-"));
-    const int32_t height = StrToInt(SplitPart(item, "*", "+"));
+    const ui::Size size = ChosenBitmapSize(settings);
 
     // Released on every path when it goes out of scope.
-    const std::unique_ptr<ui::ImageCanvas> bitmap = toolkit.CreateImage(width, height);
+    const std::unique_ptr<ui::ImageCanvas> bitmap = toolkit.CreateImage(size.width, size.height);
     DrawFlake(bitmap->DrawingSurface(), bitmap->Width(), bitmap->Height(), KeepProfileMode,
               settings, profile);
 

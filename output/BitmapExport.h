@@ -7,9 +7,13 @@
 
 #include "flake/ArmProfile.h"
 #include "flake/FlakeSettings.h"
+#include "ui/Geometry.h"
 #include "ui/Toolkit.h"
 
 namespace vrin {
+
+// The width and height of the chosen BitMap Size; throws ListIndexError where none is chosen.
+ui::Size ChosenBitmapSize(const FlakeSettings& settings);
 
 // Draws and writes the file at the display's depth; returns its name. Throws on failure
 // (ListIndexError where no size is chosen, OutOfResourcesError, FileCreateError,

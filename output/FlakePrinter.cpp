@@ -1,6 +1,7 @@
 #include "output/FlakePrinter.h"
 
 #include "flake/FlakeRenderer.h"
+#include "flake/Random.h"
 
 namespace vrin {
 
@@ -29,6 +30,19 @@ void PrintFlake(ui::PrintDevice& printer, const FlakeSettings& settings, ArmProf
     const int32_t width = printer.PageWidth();
     DrawFlake(printer.Canvas(), width, height, KeepProfileMode, settings, profile);
     printer.EndDoc();
+}
+
+bool PrintFlakeWithDialog(ui::CommandDialogs& dialogs, const FlakeSettings& settings,
+                          ArmProfile& profile) {
+    // The preview draws the page again whenever it needs it: each draw starts from the same state
+    // of the generator, so the page printed is the page previewed.
+    const uint64_t start = ProgramRandomState();
+    return dialogs.PrintWithDialog(
+        "Vrin000", ui::Orientation::Landscape,
+        [&settings, &profile, start](Surface& page, int32_t width, int32_t height) {
+            SetProgramRandomState(start);
+            DrawFlake(page, width, height, KeepProfileMode, settings, profile);
+        });
 }
 
 } // namespace vrin

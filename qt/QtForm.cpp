@@ -1,16 +1,21 @@
 #include "qt/QtForm.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 #include <algorithm>
@@ -59,6 +64,25 @@ class PushButton : public QtControl<QPushButton, ui::Button> {
     std::function<void()> command_;
 };
 
+// One command of the context menu over its Qt action.
+class ActionItem : public ui::MenuItem {
+  public:
+    explicit ActionItem(QAction* action) : action_(action) {}
+    void SetEnabled(bool enabled) override { action_->setEnabled(enabled); }
+    bool Enabled() const override { return action_->isEnabled(); }
+
+  private:
+    QAction* action_;
+};
+
+// A command started from the menu or a shortcut leaves the focus where it is; an entry being
+// typed in is corrected first, as a click on a button would do by taking the focus.
+void endTyping() {
+    if (auto* entry = dynamic_cast<SpinLineEdit*>(QApplication::focusWidget())) {
+        entry->endTyping();
+    }
+}
+
 template <class Control> Control& placed(Control* control, const ui::Rect& bounds) {
     control->SetBounds(bounds);
     return *control;
@@ -70,6 +94,12 @@ QtForm::QtForm(ui::FormEvents& events) : events_(events), surface_(VrinFont()) {
     setFont(VrinFont());
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
+    menu_ = new QMenu(this);
+    menu_->setAccessibleName(QStringLiteral("Flake"));
+    // The Menu key comes as a context menu event; Shift+F10 is the other keyboard way in.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    menuKey->setContext(Qt::WindowShortcut);
+    QObject::connect(menuKey, &QShortcut::activated, this, [this] { PopupMenuFromKeyboard(); });
 }
 
 QtForm::~QtForm() {
@@ -153,6 +183,8 @@ bool QtForm::focusNextPrevChild(bool next) {
     return false;
 }
 
+// The drawing is made in device pixels at a ratio of 1, so that text is placed in the same pixels
+// as lines; it takes the window's ratio when it is shown.
 void QtForm::BeginDrawing(int32_t width, int32_t height) {
     surface_.SetDevice(nullptr);
     drawing_ = QImage(width, height, QImage::Format_RGB32);
@@ -168,6 +200,7 @@ void QtForm::BeginDrawing(int32_t width, int32_t height) {
 void QtForm::EndDrawing() {
     surface_.SetDevice(nullptr);
     if (isVisible()) {
+        drawing_.setDevicePixelRatio(devicePixelRatioF());
         kept_ = std::move(drawing_);
         update();
     }
@@ -210,6 +243,58 @@ void QtForm::ShowNotice(const std::string& text, const ui::Rect& area) {
     QAccessibleEvent shown(notice_, QAccessible::Alert);
     QAccessible::updateAccessibility(&shown);
     noticeTimer_->start(NoticeMs);
+}
+
+ui::MenuItem& QtForm::AddMenuItem(const std::string& caption, const std::string& shortcut,
+                                  std::function<void()> command, bool startsGroup) {
+    auto* action = new QAction(QString::fromStdString(caption), this);
+    action->setShortcut(QKeySequence(QString::fromStdString(shortcut), QKeySequence::PortableText));
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setShortcutVisibleInContextMenu(true);
+    QObject::connect(action, &QAction::triggered, this, [command = std::move(command)] {
+        endTyping();
+        command();
+    });
+    // On the window itself, so that the shortcut works wherever the focus is in it.
+    addAction(action);
+    if (startsGroup && !menu_->isEmpty()) {
+        menu_->addSeparator();
+    }
+    menu_->addAction(action);
+    menuItems_.push_back(std::make_unique<ActionItem>(action));
+    return *menuItems_.back();
+}
+
+// A right click on the drawing area, not on the panel; the Menu key wherever the focus is, but
+// in an entry, which has its own menu for its text.
+void QtForm::contextMenuEvent(QContextMenuEvent* event) {
+    if (menu_->isEmpty()) {
+        event->ignore();
+        return;
+    }
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        if (childAt(event->pos()) != nullptr) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        menu_->popup(event->globalPos());
+        return;
+    }
+    event->accept();
+    PopupMenuFromKeyboard();
+}
+
+void QtForm::PopupMenuFromKeyboard() {
+    if (!menu_->isEmpty()) {
+        menu_->popup(mapToGlobal(QPoint(16, 16)));
+    }
+}
+
+ui::Size QtForm::DrawingSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return {static_cast<int32_t>(qRound(width() * ratio)),
+            static_cast<int32_t>(qRound(height() * ratio))};
 }
 
 QSize QtForm::frameExtra() const {

@@ -1,6 +1,10 @@
 // The program's window on Qt Widgets: the controls, the Tab order, the kept drawing that is
-// painted again on every expose, the placement at the centre of the desktop, and the frame fix
-// that makes the asked-for outer size include the window manager's frame once it is known.
+// painted again on every expose, the placement at the centre of the desktop, the frame fix
+// that makes the asked-for outer size include the window manager's frame once it is known, and
+// the drawing area's context menu with its window-wide shortcuts.
+//
+// On a display that scales the layout (a device pixel ratio above 1) the drawing is made in
+// device pixels and shown at the layout's size, so its lines are as sharp as the display allows.
 #pragma once
 
 #include <QImage>
@@ -10,10 +14,13 @@
 #include <memory>
 #include <vector>
 
+#include "ui/Menu.h"
+
 #include "qt/PainterSurface.h"
 #include "ui/Form.h"
 
 class QLabel;
+class QMenu;
 class QTimer;
 
 namespace vrin {
@@ -48,6 +55,10 @@ class QtForm : public QWidget, public ui::Form {
     void BeginDrawing(int32_t width, int32_t height) override;
     void EndDrawing() override;
     void ShowNotice(const std::string& text, const ui::Rect& area) override;
+    ui::MenuItem& AddMenuItem(const std::string& caption, const std::string& shortcut,
+                              std::function<void()> command, bool startsGroup) override;
+    // The client size times the device pixel ratio, each side rounded.
+    ui::Size DrawingSize() const override;
 
     // How long a notice stays.
     static constexpr int NoticeMs = 4000;
@@ -57,6 +68,10 @@ class QtForm : public QWidget, public ui::Form {
     PainterSurface& WindowSurface() { return surface_; }
     // The notice line, for tests; null until the first notice.
     QLabel* Notice() const { return notice_; }
+    // The drawing area's context menu, for tests.
+    QMenu* ContextMenu() const { return menu_; }
+    // Opens the context menu as the keyboard does: at the top left of the drawing area.
+    void PopupMenuFromKeyboard();
 
     void setVisible(bool visible) override;
 
@@ -66,6 +81,7 @@ class QtForm : public QWidget, public ui::Form {
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     QWidget* parentWidget(ui::Panel* panel);
@@ -82,6 +98,8 @@ class QtForm : public QWidget, public ui::Form {
     std::vector<TabStops*> tabStops_;
     QLabel* notice_ = nullptr;
     QTimer* noticeTimer_ = nullptr;
+    QMenu* menu_ = nullptr;
+    std::vector<std::unique_ptr<ui::MenuItem>> menuItems_;
 };
 
 } // namespace vrin

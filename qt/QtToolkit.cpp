@@ -14,6 +14,7 @@ namespace vrin {
 std::unique_ptr<ui::Form> QtToolkit::CreateForm(ui::FormEvents& events) {
     auto form = std::make_unique<QtForm>(events);
     window_ = form.get();
+    dialogs_.SetParent(form.get());
     return form;
 }
 

@@ -1,10 +1,11 @@
 // The program's platform on Linux: Qt Widgets for the window and the boxes, Qt images for the
-// bitmaps, and the printer object over Qt's PDF writer and CUPS.
+// bitmaps, the printer object over Qt's PDF writer and CUPS, and the context menu's dialogs.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
 
+#include "qt/QtDialogs.h"
 #include "ui/Toolkit.h"
 
 namespace vrin {
@@ -19,10 +20,12 @@ class QtToolkit : public ui::Toolkit {
     ui::PrintDevice& Printer() override;
     bool Confirm(const std::string& message) override;
     ui::ErrorBoxChoice ShowErrorBox(const std::string& text, bool offerCloseWithoutSaving) override;
+    ui::CommandDialogs& Dialogs() override { return dialogs_; }
 
   private:
     // The program's window, the parent of the boxes.
     QPointer<QWidget> window_;
+    QtDialogs dialogs_;
 };
 
 } // namespace vrin

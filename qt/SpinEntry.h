@@ -8,7 +8,8 @@
 // - the arrow buttons: a left press moves the focus into the entry, a release over the button
 //   steps once, holding it repeats 400 ms after the press and then every 100 ms;
 // - the whole text is selected when the focus enters other than by a left click inside;
-// - CorrectOnLeave runs when the focus leaves for another control of the same window.
+// - CorrectOnLeave runs when the focus leaves for another control of the same window, and when a
+//   command of the context menu starts while the entry has the focus.
 #pragma once
 
 #include <QAbstractButton>
@@ -42,6 +43,10 @@ class ScopedEntryAlert {
 class SpinLineEdit : public QLineEdit {
   public:
     SpinLineEdit(SpinSetting& setting, QWidget* parent);
+
+    // Ends the typing as leaving the entry does: an out-of-range number is corrected. A command
+    // of the context menu runs this first, since it leaves the focus where it is.
+    void endTyping() { setting_.CorrectOnLeave(); }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -18,6 +18,7 @@
 #include "flake/Surface.h"
 #include "ui/Controls.h"
 #include "ui/Geometry.h"
+#include "ui/Menu.h"
 
 namespace vrin::ui {
 
@@ -67,8 +68,15 @@ class Form {
     // Asks the window to close, as the close box does.
     virtual void Close() = 0;
 
+    // The client area in the display's device pixels: the size of a drawing that the window shows
+    // pixel for pixel. The client size where a layout pixel is one device pixel, which is all a
+    // backend without scaled displays needs; a larger size on a display that scales the layout
+    // (a device pixel ratio above 1), so that the drawing is made at the display's resolution.
+    virtual Size DrawingSize() const { return {ClientWidth(), ClientHeight()}; }
+
     virtual Surface& DrawingSurface() = 0;
-    // Points DrawingSurface at a fresh drawing `width` x `height` in the window's colour.
+    // Points DrawingSurface at a fresh drawing `width` x `height` device pixels in the window's
+    // colour; shown over the client area, it is DrawingSize() pixels for the whole area.
     // Throws OutOfResourcesError where the drawing cannot be made.
     virtual void BeginDrawing(int32_t width, int32_t height) = 0;
     virtual void EndDrawing() = 0;
@@ -77,6 +85,14 @@ class Form {
     // coordinates; the text may wrap inside it, placed at its bottom); it takes no focus, needs
     // no click, and lets clicks through to the controls under it.
     virtual void ShowNotice(const std::string& text, const Rect& area) = 0;
+
+    // Adds an item at the end of the drawing area's context menu (ui/Menu.h); `startsGroup` puts
+    // a separator before it. `shortcut` is written the portable way ("Ctrl+Shift+S", "Alt+Left",
+    // "F1"); it is shown in the menu and runs the command from anywhere in the window. A command
+    // started while a spin entry is being typed in ends the typing first: the entry's correction
+    // runs, as when a click on a button takes the focus from it.
+    virtual MenuItem& AddMenuItem(const std::string& caption, const std::string& shortcut,
+                                  std::function<void()> command, bool startsGroup) = 0;
 };
 
 } // namespace vrin::ui

@@ -1,12 +1,14 @@
 // What the program needs of its platform besides the window's controls: the window itself,
-// off-screen images, the display's colour depth, the printer, and the modal boxes. One backend
-// (Qt on Linux, Win32 on Windows) implements it; the program reaches its platform only here.
+// off-screen images, the display's colour depth, the printer, the modal boxes and the commands'
+// dialogs. One backend (Qt on Linux, Win32 on Windows) implements it; the program reaches its
+// platform only here.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "ui/Dialogs.h"
 #include "ui/Form.h"
 #include "ui/ImageCanvas.h"
 #include "ui/PrintDevice.h"
@@ -35,6 +37,10 @@ class Toolkit {
     // The modal error box: the error icon, `text`, OK; with `offerCloseWithoutSaving` also
     // "Close without saving".
     virtual ErrorBoxChoice ShowErrorBox(const std::string& text, bool offerCloseWithoutSaving) = 0;
+
+    // The dialogs of the context menu's commands, the clipboard and the print dialog
+    // (ui/Dialogs.h), owned by the toolkit and kept to the end of the run.
+    virtual CommandDialogs& Dialogs() = 0;
 };
 
 } // namespace vrin::ui

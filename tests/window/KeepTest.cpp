@@ -1,0 +1,546 @@
+// Flakes worth keeping, on the real window: the context menu and its shortcuts, the history
+// stepped Back and Forward, the flake number dialog, Copy Image, Save As, Print... and About.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
+
+#include "DialogAnswerer.h"
+#include "Files.h"
+#include "Images.h"
+#include "ModalWatcher.h"
+#include "Screen.h"
+#include "SettingsSnapshot.h"
+#include "TestForm.h"
+#include "WorkingFolder.h"
+#include "base/Errors.h"
+#include "flake/FlakeNumber.h"
+#include "flake/FlakeRenderer.h"
+#include "flake/Random.h"
+#include "output/BitmapExport.h"
+#include "qt/ImageSurface.h"
+#include "qt/QtDialogs.h"
+#include "ui/ErrorDisplay.h"
+
+using namespace vrin::test;
+
+namespace {
+
+// The seven items of the menu, in order, with the shortcut each shows.
+const std::vector<std::pair<QString, QString>> MenuItems = {{"Save As...", "Ctrl+Shift+S"},
+                                                            {"Copy Image", "Ctrl+Shift+C"},
+                                                            {"Back", "Alt+Left"},
+                                                            {"Forward", "Alt+Right"},
+                                                            {"Flake Number...", "Ctrl+L"},
+                                                            {"Print...", "Ctrl+Shift+P"},
+                                                            {"About Vrin", "F1"}};
+
+QAction* menuAction(vrin::QtForm& window, const QString& text) {
+    for (QAction* action : window.ContextMenu()->actions()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+// What a drawing shows and the settings that the panel shows with it.
+struct Shown {
+    QImage drawing;
+    std::string settings;
+};
+
+template <class Widget> Widget* child(QWidget* dialog, const char* name) {
+    return dialog->findChild<Widget*>(QString::fromLatin1(name));
+}
+
+// Types `text` into the flake number dialog and presses Draw.
+DialogAnswerer::Answer typeNumber(const QString& text, QString* shownNumber = nullptr) {
+    return [text, shownNumber](QWidget* dialog) {
+        if (shownNumber != nullptr) {
+            auto* shown = child<QLineEdit>(dialog, vrin::QtDialogs::CurrentNumberName);
+            *shownNumber = shown != nullptr && shown->isReadOnly() ? shown->text() : QString();
+        }
+        QTest::keyClicks(child<QLineEdit>(dialog, vrin::QtDialogs::TypedNumberName), text);
+        if (const QString path = ScreenshotPath("vrin-flake-number.png"); !path.isEmpty()) {
+            QTest::qWait(50);
+            GrabFromScreen(dialog).save(path);
+        }
+        QTest::keyClick(dialog, Qt::Key_Return);
+    };
+}
+
+} // namespace
+
+class KeepTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void menuItems();
+    void menuOpens_data();
+    void menuOpens();
+    void history_data();
+    void history();
+    void coreAboveCombDiv27();
+    void flakeNumber_data();
+    void flakeNumber();
+    void shortcuts_data();
+    void shortcuts();
+    void entryKeysStayTheEntrys_data();
+    void entryKeysStayTheEntrys();
+    void copyImage();
+    void saveAs();
+    void printPreview();
+    void about();
+
+  private:
+    vrin::QtForm& window() { return form_->window(); }
+    TForm1& form() { return form_->form(); }
+    void testDraw() { QTest::mouseClick(form_->controls().testDraw, Qt::LeftButton); }
+    void trigger(const QString& item) { menuAction(window(), item)->trigger(); }
+    Shown shown() { return {window().KeptDrawing().copy(), ShownSettings(form().Settings())}; }
+    void screenshot(QWidget* widget, const QString& name) {
+        if (const QString path = ScreenshotPath(name); !path.isEmpty()) {
+            GrabFromScreen(widget).save(path);
+        }
+    }
+
+    std::unique_ptr<WorkingFolder> folder_;
+    std::unique_ptr<TestForm> form_;
+};
+
+void KeepTest::init() {
+    folder_ = std::make_unique<WorkingFolder>();
+    WriteBytes("VrinF.ini", DefaultSettingsBytes);
+    form_ = std::make_unique<TestForm>();
+    QVERIFY(ShowAndWait(&window()));
+}
+
+void KeepTest::cleanup() {
+    form_.reset();
+    folder_.reset();
+}
+
+void KeepTest::menuItems() {
+    std::vector<std::pair<QString, QString>> listed;
+    for (QAction* action : window().ContextMenu()->actions()) {
+        if (!action->isSeparator()) {
+            QVERIFY(action->isShortcutVisibleInContextMenu());
+            listed.emplace_back(action->text(),
+                                action->shortcut().toString(QKeySequence::PortableText));
+        }
+    }
+    QVERIFY(listed == MenuItems);
+    testDraw();
+    window().ContextMenu()->popup(window().mapToGlobal(QPoint(40, 40)));
+    QVERIFY(QTest::qWaitForWindowExposed(window().ContextMenu()));
+    QTest::qWait(50);
+    screenshot(window().ContextMenu(), "vrin-context-menu.png");
+    window().ContextMenu()->hide();
+}
+
+void KeepTest::menuOpens_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("right click on the drawing area") << "right click drawing" << true;
+    QTest::newRow("right click on the panel") << "right click panel" << false;
+    QTest::newRow("Menu key on Test Draw") << "menu key" << true;
+    QTest::newRow("Shift+F10 in the Comb entry") << "shift f10" << true;
+}
+
+void KeepTest::menuOpens() {
+    QFETCH(QString, how);
+    QFETCH(bool, opens);
+    QWindow* handle = window().windowHandle();
+    if (how == "right click drawing") {
+        QTest::mouseClick(handle, Qt::RightButton, {}, QPoint(100, 100));
+    } else if (how == "right click panel") {
+        const QPoint inPanel = form_->controls().panel->geometry().topLeft() + QPoint(4, 200);
+        QTest::mouseClick(handle, Qt::RightButton, {}, inPanel);
+    } else if (how == "menu key") {
+        // The X server's own key: Qt's X11 platform turns the Menu key into the context menu
+        // request, which a key sent to the window alone would pass by.
+        if (QProcess::execute("sh", {"-c", "command -v xdotool >/dev/null"}) != 0) {
+            QSKIP("xdotool is not installed");
+        }
+        form_->controls().testDraw->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QProcess::execute("xdotool", {"key", "Menu"}), 0);
+    } else {
+        form_->controls().comb->edit()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(handle, Qt::Key_F10, Qt::ShiftModifier);
+    }
+    QTest::qWait(100);
+    QCOMPARE(window().ContextMenu()->isVisible(), opens);
+    window().ContextMenu()->hide();
+}
+
+void KeepTest::history_data() {
+    // Steps: D draws (with the next BG Color of 0, 1, 2, 3, none in turn and a Turn of its own),
+    // B steps Back, F Forward. `shows` names the drawing shown at the end: its draw's number, 0
+    // for the first; `back` and `forward` whether the two items are enabled then.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("shows");
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("draw, draw, back") << "DDB" << 0 << true << true;
+    QTest::newRow("back twice, forward once") << "DDDBBF" << 1 << true << true;
+    QTest::newRow("back and forward to the end") << "DDBF" << 1 << true << false;
+    QTest::newRow("forward at the end does nothing") << "DDF" << 1 << true << false;
+    QTest::newRow("draw after back drops the forward part") << "DDDBBDF" << 3 << true << false;
+    QTest::newRow("back after a draw after back") << "DDDBBDB" << 0 << true << true;
+    // Draw 4 has no BG Color: its background is the pen colour draw 3 left, not draw 5's.
+    QTest::newRow("no BG Color: the background it was drawn on") << "DDDDDDB" << 4 << true << true;
+}
+
+// Each step back or forward shows exactly the drawing that was made, with its settings.
+void KeepTest::history() {
+    QFETCH(QString, steps);
+    QFETCH(int, shows);
+    QFETCH(bool, back);
+    QFETCH(bool, forward);
+    vrin::FlakeSettings& settings = form().Settings();
+    std::vector<Shown> drawn;
+    for (const QChar step : steps) {
+        if (step == 'D') {
+            const int k = static_cast<int>(drawn.size());
+            settings.Turn.SetValue(7 * k + 3);
+            settings.BgColor.SetItemIndex(k % 5 == 4 ? -1 : k % 5);
+            testDraw();
+            drawn.push_back(shown());
+        } else {
+            QTest::keyClick(&window(), step == 'B' ? Qt::Key_Left : Qt::Key_Right, Qt::AltModifier);
+        }
+    }
+    const Shown now = shown();
+    QCOMPARE(now.settings, drawn[static_cast<size_t>(shows)].settings);
+    QCOMPARE(FirstDifference(drawn[static_cast<size_t>(shows)].drawing, now.drawing),
+             std::string());
+    QCOMPARE(form().BackItem->Enabled(), back);
+    QCOMPARE(form().ForwardItem->Enabled(), forward);
+    QCOMPARE(menuAction(window(), "Back")->isEnabled(), back);
+}
+
+// A flake drawn while Core could be above Comb div 27 (a file holding the defaults runs no Comb
+// rule) is drawn again with the Core the panel can hold once the rule has run, and says so.
+void KeepTest::coreAboveCombDiv27() {
+    vrin::FlakeSettings& settings = form().Settings();
+    QCOMPARE(settings.Core.GetValue(), 7);
+    testDraw();
+    const vrin::FlakeRecipe first = *form().CurrentRecipe();
+    const vrin::ColorRef startPen = vrin::ToothColor(150, 0); // replaced by the Sky Blue background
+    testDraw();
+    settings.Comb.SetValue(110); // the rule runs: Core 1..4
+    trigger("Back");
+
+    QCOMPARE(settings.Core.Text(), std::string("3"));
+    QCOMPARE(settings.Comb.Text(), std::string("100"));
+    vrin::FlakeRecipe drawnWith = first;
+    drawnWith.Core = 3;
+    QVERIFY(*form().CurrentRecipe() == drawnWith);
+    QVERIFY(window().Notice() != nullptr && window().Notice()->isVisible());
+    QCOMPARE(window().Notice()->accessibleName(),
+             QString("Core 7 is above Comb 100 div 27: drawn with Core 3"));
+    // The same pixels as the flake of Core 3 drawn on its own.
+    vrin::FlakeSettings alone;
+    QVERIFY(vrin::ApplyRecipe(drawnWith, alone));
+    const vrin::ui::Size size = window().DrawingSize();
+    vrin::ImageSurface expected(size.width, size.height, window().WindowSurface().font());
+    expected.SetPenColor(startPen);
+    vrin::ArmProfile profile;
+    vrin::ReplayFlake(expected, size.width, size.height, drawnWith, alone, profile);
+    QCOMPARE(FirstDifference(expected.image(), window().KeptDrawing()), std::string());
+}
+
+void KeepTest::flakeNumber_data() {
+    // How the number of the first of two flakes is typed.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("as shown") << "" << true;
+    QTest::newRow("lower case, no dashes") << "lower" << true;
+    QTest::newRow("one character mistyped") << "mistype" << false;
+    QTest::newRow("two neighbours swapped") << "swap" << false;
+    QTest::newRow("one character short") << "short" << false;
+    QTest::newRow("a letter numbers do not use") << "U" << false;
+}
+
+// A valid number draws its flake again, pixel for pixel, with its settings; an invalid one says
+// what is wrong and changes nothing.
+void KeepTest::flakeNumber() {
+    QFETCH(QString, change);
+    QFETCH(bool, valid);
+    form().Settings().Information.SetItemIndex(0);
+    testDraw();
+    const Shown first = shown();
+    QString number = QString::fromStdString(form().CurrentFlakeNumber());
+    form().Settings().Turn.SetValue(31);
+    form().Settings().Color.SetValue(200);
+    testDraw();
+    const Shown second = shown();
+    const std::string secondNumber = form().CurrentFlakeNumber();
+    const size_t flakes = form().Flakes().Size();
+
+    if (change == "lower") {
+        number = number.toLower().remove('-');
+    } else if (change == "mistype") {
+        number[4] = number[4] == 'A' ? 'B' : 'A';
+    } else if (change == "swap") {
+        int i = 0;
+        while (number[i] == number[i + 1] || number[i] == '-' || number[i + 1] == '-') {
+            ++i;
+        }
+        std::swap(number[i], number[i + 1]);
+    } else if (change == "short") {
+        number.chop(1);
+    } else if (change == "U") {
+        number[8] = 'U';
+    }
+    QString shownNumber;
+    DialogAnswerer answerer({typeNumber(number, &shownNumber)});
+    trigger("Flake Number...");
+    QTest::qWait(50);
+
+    QCOMPARE(shownNumber.toStdString(), secondNumber);
+    if (valid) {
+        QCOMPARE(answerer.seen().size(), size_t(1));
+        QCOMPARE(shown().settings, first.settings);
+        QCOMPARE(FirstDifference(first.drawing, shown().drawing), std::string());
+        QCOMPARE(form().Flakes().Size(), flakes + 1);
+        QCOMPARE(form().BackItem->Enabled(), true);
+        return;
+    }
+    std::string message;
+    try {
+        vrin::ParseFlakeNumber(number.toStdString());
+    } catch (const vrin::FlakeNumberError& e) {
+        message = e.what();
+    }
+    QVERIFY(!message.empty());
+    QCOMPARE(answerer.seen().size(), size_t(2));
+    QCOMPARE(answerer.seen()[1].className, QString("QMessageBox"));
+    QCOMPARE(answerer.seen()[1].text.toStdString(), vrin::ui::ErrorBoxText(message));
+    QCOMPARE(shown().settings, second.settings);
+    QCOMPARE(FirstDifference(second.drawing, shown().drawing), std::string());
+    QCOMPARE(form().Flakes().Size(), flakes);
+}
+
+void KeepTest::shortcuts_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("command");
+    const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Shift+S: Save As") << int(Qt::Key_S) << ctrlShift << "QFileDialog";
+    QTest::newRow("Ctrl+Shift+C: Copy Image") << int(Qt::Key_C) << ctrlShift << "copy";
+    QTest::newRow("Alt+Left: Back") << int(Qt::Key_Left) << int(Qt::AltModifier) << "back";
+    QTest::newRow("Alt+Right: Forward") << int(Qt::Key_Right) << int(Qt::AltModifier) << "forward";
+    QTest::newRow("Ctrl+L: Flake Number")
+        << int(Qt::Key_L) << int(Qt::ControlModifier) << "flakeNumber";
+    QTest::newRow("Ctrl+Shift+P: Print") << int(Qt::Key_P) << ctrlShift << "QPrintPreviewDialog";
+    QTest::newRow("F1: About") << int(Qt::Key_F1) << 0 << "QMessageBox";
+}
+
+// Each shortcut runs its command from an entry that is being typed in, and the entry's
+// correction runs first: Comb typed as 300 is 200 when the command starts.
+void KeepTest::shortcuts() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, command);
+    // After the Comb rule has run, so that Back and Forward set every setting the flakes had.
+    form().Settings().SpinEdit3Change();
+    testDraw();
+    const Shown first = shown();
+    testDraw();
+    const Shown second = shown();
+    if (command == "forward") {
+        trigger("Back");
+    }
+    QApplication::clipboard()->clear();
+    QLineEdit* comb = form_->controls().comb->edit();
+    comb->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(comb, "300");
+    QCOMPARE(form().Settings().Comb.Text(), std::string("300"));
+    std::string combWhenAsked;
+    DialogAnswerer answerer({[this, &combWhenAsked](QWidget* dialog) {
+        combWhenAsked = form().Settings().Comb.Text();
+        static_cast<QDialog*>(dialog)->reject();
+    }});
+
+    QTest::keyClick(comb, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::qWait(50);
+
+    if (command == "back" || command == "forward") {
+        // A command that opens no dialog leaves the focus where it was.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(comb));
+        const Shown& expected = command == "back" ? first : second;
+        QCOMPARE(shown().settings, expected.settings);
+        QCOMPARE(FirstDifference(expected.drawing, shown().drawing), std::string());
+        return;
+    }
+    QCOMPARE(form().Settings().Comb.Text(), std::string("200"));
+    if (command == "copy") {
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(comb));
+        QCOMPARE(QApplication::clipboard()->image().size(), QSize(640, 480));
+        QCOMPARE(answerer.seen().size(), size_t(0));
+        return;
+    }
+    QCOMPARE(answerer.seen().size(), size_t(1));
+    const QString seen = answerer.seen()[0].objectName == vrin::QtDialogs::FlakeNumberDialogName
+                             ? QString("flakeNumber")
+                             : answerer.seen()[0].className;
+    QCOMPARE(seen, command);
+    QCOMPARE(combWhenAsked, std::string("200"));
+}
+
+void KeepTest::entryKeysStayTheEntrys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("clipboard");
+    // The entry holds "100", all of it selected, and the clipboard "45".
+    QTest::newRow("Ctrl+C copies") << int(Qt::Key_C) << "100"
+                                   << "100";
+    QTest::newRow("Ctrl+X cuts") << int(Qt::Key_X) << ""
+                                 << "100";
+    QTest::newRow("Ctrl+V pastes") << int(Qt::Key_V) << "45"
+                                   << "45";
+    QTest::newRow("Ctrl+A selects all, then typing replaces it") << int(Qt::Key_A) << "7"
+                                                                 << "45";
+}
+
+void KeepTest::entryKeysStayTheEntrys() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(QString, clipboard);
+    testDraw();
+    const QImage drawing = window().KeptDrawing().copy();
+    QApplication::clipboard()->setText("45");
+    QLineEdit* comb = form_->controls().comb->edit();
+    comb->setFocus(Qt::TabFocusReason);
+    QCOMPARE(comb->text(), QString("100"));
+    QCOMPARE(comb->selectedText(), QString("100"));
+    DialogAnswerer answerer;
+    if (key == Qt::Key_A) {
+        comb->deselect();
+        QTest::keyClick(comb, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(comb, Qt::Key_7);
+    } else {
+        QTest::keyClick(comb, Qt::Key(key), Qt::ControlModifier);
+    }
+    QTest::qWait(30);
+    QCOMPARE(comb->text(), text);
+    QCOMPARE(QString::fromStdString(form().Settings().Comb.Text()), text);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
+    QCOMPARE(answerer.seen().size(), size_t(0));
+    QCOMPARE(FirstDifference(drawing, window().KeptDrawing()), std::string());
+}
+
+// The image on the clipboard is the flake as Save Bitmap draws it, at the BitMap Size.
+void KeepTest::copyImage() {
+    testDraw();
+    form().Settings().BitmapSize.SetItemIndex(0);
+    const vrin::ui::Size size = vrin::ChosenBitmapSize(form().Settings());
+    QImage expected;
+    {
+        vrin::PortableRandom random(5150);
+        vrin::ScopedRandomSource scoped(random);
+        vrin::ImageSurface surface(size.width, size.height);
+        vrin::DrawFlake(surface, size.width, size.height, vrin::KeepProfileMode, form().Settings(),
+                        Profile);
+        expected = surface.image().copy();
+    }
+    {
+        vrin::PortableRandom random(5150);
+        vrin::ScopedRandomSource scoped(random);
+        trigger("Copy Image");
+    }
+    const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(FirstDifference(expected, copied), std::string());
+}
+
+// The desktop's file dialog, then the size: the file is written at the size chosen, and a notice
+// names it.
+void KeepTest::saveAs() {
+    testDraw();
+    const QString path = QDir::current().filePath("kept.bmp");
+    QSize defaults;
+    bool transparentOffered = true;
+    DialogAnswerer answerer(
+        {[&path](QWidget* dialog) {
+             auto* files = static_cast<QFileDialog*>(dialog);
+             files->selectFile(path);
+             QMetaObject::invokeMethod(files, "accept");
+         },
+         [this, &defaults, &transparentOffered](QWidget* dialog) {
+             auto* width = child<QSpinBox>(dialog, vrin::QtDialogs::WidthName);
+             auto* height = child<QSpinBox>(dialog, vrin::QtDialogs::HeightName);
+             defaults = QSize(width->value(), height->value());
+             transparentOffered =
+                 child<QCheckBox>(dialog, vrin::QtDialogs::TransparentName)->isEnabled();
+             screenshot(dialog, "vrin-save-as-size.png");
+             width->setValue(50);
+             height->setValue(40);
+             static_cast<QDialog*>(dialog)->accept();
+         }});
+    trigger("Save As...");
+    QTest::qWait(50);
+
+    QCOMPARE(answerer.seen().size(), size_t(2));
+    QCOMPARE(defaults, QSize(640, 480));
+    QVERIFY(!transparentOffered);
+    QCOMPARE(ReadWithQt(path.toStdString()).size(), QSize(50, 40));
+    QVERIFY(window().Notice() != nullptr && window().Notice()->isVisible());
+    QCOMPARE(window().Notice()->accessibleName(), "Saved kept.bmp in " + QDir::currentPath());
+}
+
+// Print... shows the preview of one page; cancelled, it prints nothing and shows no error.
+void KeepTest::printPreview() {
+    testDraw();
+    int pages = 0;
+    DialogAnswerer answerer({[this, &pages](QWidget* dialog) {
+        QTest::qWait(100);
+        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+            pages = preview->pageCount();
+        }
+        screenshot(dialog, "vrin-print-preview.png");
+        static_cast<QDialog*>(dialog)->reject();
+    }});
+    trigger("Print...");
+    QTest::qWait(50);
+    QCOMPARE(answerer.seen().size(), size_t(1));
+    QCOMPARE(answerer.seen()[0].className, QString("QPrintPreviewDialog"));
+    QCOMPARE(pages, 1);
+}
+
+void KeepTest::about() {
+    testDraw();
+    DialogAnswerer answerer({[this](QWidget* dialog) {
+        screenshot(dialog, "vrin-about.png");
+        static_cast<QDialog*>(dialog)->accept();
+    }});
+    trigger("About Vrin");
+    QCOMPARE(answerer.seen().size(), size_t(1));
+    QCOMPARE(answerer.seen()[0].title, QString("About Vrin"));
+    const QString text = answerer.seen()[0].text;
+    QVERIFY2(text.startsWith("Vrin 1.1.0.0\n"), qPrintable(text));
+    QVERIFY2(text.contains("Licence: MIT"), qPrintable(text));
+    QVERIFY2(text.endsWith("\n" + QString::fromStdString(form().CurrentFlakeNumber())),
+             qPrintable(text));
+}
+
+QTEST_MAIN(KeepTest)
+#include "KeepTest.moc"

@@ -1,0 +1,78 @@
+// What the window's commands ask of the desktop beyond the boxes: the Save As dialog, the flake
+// number dialog, the About box, the clipboard, and the print dialog with its preview. The backend
+// uses the desktop's own dialogs where there are any.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "flake/Surface.h"
+#include "raster/PixelBuffer.h"
+#include "ui/Geometry.h"
+#include "ui/PrintDevice.h"
+
+namespace vrin::ui {
+
+enum class SaveFormat { Bmp, Png, Svg, Pdf };
+
+// The sides a saved image can have, in pixels; before the upper bound, memory is the limit.
+constexpr int32_t MinSaveSide = 16;
+constexpr int32_t MaxSaveSide = 1 << 20;
+
+// The format of a file name's extension (".bmp", ".png", ".svg", ".pdf", in any case); nothing
+// for another extension or none.
+std::optional<SaveFormat> SaveFormatOfName(const std::string& fileName);
+// "bmp", "png", "svg" or "pdf".
+const char* SaveFormatExtension(SaveFormat format);
+// PNG, SVG and PDF can leave the background transparent; BMP cannot.
+bool SaveFormatHasTransparency(SaveFormat format);
+
+// What the user chose in the Save As dialog.
+struct SaveAsRequest {
+    std::string path;
+    SaveFormat format = SaveFormat::Png;
+    int32_t width = 640;
+    int32_t height = 480;
+    // Only ever true for a format with transparency.
+    bool transparent = false;
+    // The name was taken when the user chose it, and the file dialog asked before replacing it;
+    // where it is false, an existing file of the name is never replaced.
+    bool replaceExisting = false;
+};
+
+// Draws one page of `width` x `height` device pixels on `page`.
+using PageDrawing = std::function<void(Surface& page, int32_t width, int32_t height)>;
+
+class CommandDialogs {
+  public:
+    virtual ~CommandDialogs() = default;
+
+    // The desktop's file dialog (it asks before replacing a file), then the size (each side
+    // MinSaveSide..MaxSaveSide, `defaultSize` first) and, for PNG, SVG and PDF, a transparent
+    // background. Nothing where the user cancels. Throws VrinError for a name whose extension
+    // is none of the formats.
+    virtual std::optional<SaveAsRequest> AskSaveAs(const Size& defaultSize) = 0;
+
+    // Shows `current` (selectable and copyable; empty where there is none yet) and a field to
+    // type a number in; the text typed, or nothing where the user cancels.
+    virtual std::optional<std::string> AskFlakeNumber(const std::string& current) = 0;
+
+    // The About box: `title` as its caption, `text` (lines split at "\n") as its body.
+    virtual void ShowAbout(const std::string& title, const std::string& text) = 0;
+
+    // Puts the pixels on the clipboard as an image. Throws OutOfResourcesError where the image
+    // cannot be made.
+    virtual void CopyImage(const raster::ConstPixelView& pixels) = 0;
+
+    // The print preview of the page, from which the desktop's print dialog (printer, paper,
+    // copies) prints it; `orientation` is the page's first orientation and `title` the job's
+    // document name. `draw` draws the page each time one is needed. True where the user printed
+    // it, false where the dialog was cancelled. Throws PrinterError where the page cannot be
+    // printed.
+    virtual bool PrintWithDialog(const std::string& title, Orientation orientation,
+                                 const PageDrawing& draw) = 0;
+};
+
+} // namespace vrin::ui
