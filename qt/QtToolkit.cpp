@@ -1,13 +1,20 @@
 #include "qt/QtToolkit.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QScreen>
 
+#include "base/Errors.h"
 #include "qt/ConfirmDialog.h"
 #include "qt/ErrorBox.h"
 #include "qt/ImageSurface.h"
 #include "qt/QtForm.h"
 #include "qt/QtPrinter.h"
+#include "qt/StringDevice.h"
 
 namespace vrin {
 
@@ -20,6 +27,56 @@ std::unique_ptr<ui::Form> QtToolkit::CreateForm(ui::FormEvents& events) {
 std::unique_ptr<ui::ImageCanvas> QtToolkit::CreateImage(int32_t width, int32_t height) {
     // A new bitmap draws its text in the default face, not in the window's.
     return std::make_unique<ImageSurface>(width, height);
+}
+
+std::unique_ptr<ui::ImageCanvas> QtToolkit::CreateTransparentImage(int32_t width, int32_t height) {
+    return std::make_unique<ImageSurface>(width, height, ImageSurface::Start::Transparent);
+}
+
+std::string QtToolkit::EncodePng(const raster::ConstPixelView& pixels, bool withAlpha,
+                                 const std::vector<ui::ImageText>& texts) {
+    // A read-only image over the caller's pixels: Qt's PNG writer takes both 32-bit formats row
+    // by row as they are, without converting the whole image first.
+    const QImage image(reinterpret_cast<const uchar*>(pixels.pixels), pixels.width, pixels.height,
+                       static_cast<qsizetype>(pixels.stride) * 4,
+                       withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull()) {
+        throw OutOfResourcesError();
+    }
+    StringDevice out;
+    QImageWriter writer(&out, "png");
+    for (const ui::ImageText& text : texts) {
+        writer.setText(QString::fromStdString(text.key), QString::fromStdString(text.text));
+    }
+    if (!writer.write(image)) {
+        throw OutOfResourcesError(writer.errorString().toStdString());
+    }
+    return out.take();
+}
+
+std::string QtToolkit::RenderPdf(int32_t width, int32_t height, const std::string& title,
+                                 const std::function<void(Surface&)>& draw) {
+    StringDevice out;
+    {
+        QPdfWriter writer(&out);
+        writer.setResolution(72);
+        writer.setPageLayout(QPageLayout(
+            QPageSize(QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch),
+            QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        writer.setTitle(QString::fromStdString(title));
+        writer.setCreator(QString::fromStdString(title));
+        PainterSurface page;
+        page.setDevice(&writer);
+        if (!page.begin()) {
+            throw OutOfResourcesError("The PDF document could not be started");
+        }
+        draw(page);
+        if (!page.finish()) {
+            throw OutOfResourcesError("The PDF document could not be completed");
+        }
+        page.setDevice(nullptr);
+    }
+    return out.take();
 }
 
 int32_t QtToolkit::DisplayDepth() const {

@@ -1,0 +1,128 @@
+// Save As: one flake written as a BMP, PNG, SVG or PDF file of any size, the one entry point of
+// the window's Save As and of vrin-render. The flake is either the current one, drawn the way
+// Save Bitmap draws it (mode 3: the current profile, the tooth colours drawn anew), or the flake
+// of a recipe, drawn again exactly. PNG, SVG and PDF files carry the flake number and the name of
+// the program; PNG, SVG and PDF can leave the background transparent.
+//
+// Every file reaches the disk through the careful file layer: never a partial file, and an
+// existing file is replaced only when the caller says so.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "flake/ArmProfile.h"
+#include "flake/FlakeRecipe.h"
+#include "flake/FlakeRenderer.h"
+#include "flake/FlakeSettings.h"
+#include "flake/Surface.h"
+#include "ui/Toolkit.h"
+
+namespace vrin {
+
+enum class ExportFormat { Bmp, Png, Svg, Pdf };
+
+// The program as the files name it: "Vrin 1.1.0.0".
+std::string SoftwareText();
+
+// The format of a file name's extension (".bmp", ".png", ".svg", ".pdf", in any case); nothing
+// for another extension or none.
+std::optional<ExportFormat> FormatOfName(const std::string& fileName);
+// The format of a name as a user types it ("png", "PNG"); nothing for another.
+std::optional<ExportFormat> FormatByName(const std::string& name);
+// "bmp", "png", "svg" or "pdf".
+const char* FormatExtension(ExportFormat format);
+// All but BMP can leave the background transparent.
+bool FormatHasTransparency(ExportFormat format);
+
+// The sizes a file can have, each side in pixels. The upper bound is what the formats and the
+// drawing coordinates hold; before it, an image is limited by the memory there is.
+constexpr int32_t MinExportSide = 16;
+constexpr int32_t MaxExportSide = 1 << 20;
+
+// The fraction done, from 0 to 1, reported now and then while a file is made and written.
+using ExportProgress = std::function<void(double fraction)>;
+
+// What a file shows: a flake drawn on a surface of the file's size.
+class ExportFlake {
+  public:
+    virtual ~ExportFlake() = default;
+    virtual void Draw(Surface& surface, int32_t width, int32_t height,
+                      const FlakeOptions& options) = 0;
+    // The teeth per arm of the flake drawn, for the progress of a draw.
+    virtual int32_t Teeth() const = 0;
+};
+
+// The current flake of the window: its settings, read at the moment of drawing, and the current
+// profile, kept; the tooth colours are drawn from the program's generator.
+class CurrentFlake : public ExportFlake {
+  public:
+    CurrentFlake(const FlakeSettings& settings, ArmProfile& profile)
+        : settings_(settings), profile_(profile) {}
+    void Draw(Surface& surface, int32_t width, int32_t height,
+              const FlakeOptions& options) override;
+    int32_t Teeth() const override;
+
+  private:
+    const FlakeSettings& settings_;
+    ArmProfile& profile_;
+};
+
+// The flake of a recipe, drawn again exactly with settings and a profile of its own; the
+// program's generator and settings are not touched. Throws FlakeNumberError for a recipe outside
+// the ranges.
+class RecipeFlake : public ExportFlake {
+  public:
+    explicit RecipeFlake(const FlakeRecipe& recipe);
+    void Draw(Surface& surface, int32_t width, int32_t height,
+              const FlakeOptions& options) override;
+    int32_t Teeth() const override { return recipe_.Comb; }
+
+  private:
+    FlakeRecipe recipe_;
+    FlakeSettings settings_;
+    ArmProfile profile_;
+};
+
+struct ExportRequest {
+    ExportFormat format = ExportFormat::Png;
+    int32_t width = 640;
+    int32_t height = 480;
+    bool transparent = false;
+    // Written into PNG, SVG and PDF files; none where empty.
+    std::string flakeNumber;
+    ExportProgress progress;
+};
+
+// Whether an existing file of the name is replaced.
+enum class ExistingFile { Keep, Replace };
+
+// Throws VrinError naming what is wrong with a request: a side outside MinExportSide ..
+// MaxExportSide, a transparent background for BMP.
+void CheckExportRequest(const ExportRequest& request);
+
+// The bytes of the file. Throws as CheckExportRequest does, OutOfResourcesError where the image
+// cannot be made (nothing else is made then).
+std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, ExportFlake& flake);
+
+// Makes the file's bytes and writes them to `path`: created new with ExistingFile::Keep
+// (FileCreateError "File exists" where the name is taken), replaced whole with
+// ExistingFile::Replace. Throws what FlakeFileBytes throws, FileCreateError naming the file,
+// StreamWriteError; no partial file stays behind, and where nothing could be made nothing is
+// written.
+void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequest& request,
+                 ExportFlake& flake, ExistingFile existing = ExistingFile::Keep);
+
+// The same for the window's current flake and for a recipe.
+void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequest& request,
+                 const FlakeSettings& settings, ArmProfile& profile,
+                 ExistingFile existing = ExistingFile::Keep);
+void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequest& request,
+                 const FlakeRecipe& recipe, ExistingFile existing = ExistingFile::Keep);
+
+// Writes `bytes` to `path` as SaveFlakeAs does.
+void WriteExportFile(const std::string& path, const std::string& bytes, ExistingFile existing);
+
+} // namespace vrin
