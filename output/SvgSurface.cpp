@@ -144,10 +144,13 @@ void SvgSurface::TextOut(int32_t x, int32_t y, const std::string& text) {
     if (fontHeight_ <= 0 || text.empty()) {
         return;
     }
-    // The baseline lies about four fifths of the cell below its top in the common faces.
+    // The character cell of the common sans-serif faces (ascent plus descent) is about 7/6 of
+    // their em, and their baseline lies about four fifths of the cell below its top: the em is
+    // chosen so that the text fills the cell as it does on an image.
     const int64_t baseline = int64_t{y} + (int64_t{fontHeight_} * 4 + 2) / 5;
-    body_ += "<text x=\"" + number(x) + "\" y=\"" + number(baseline) + "\" font-size=\"" +
-             number(fontHeight_) +
+    char size[32];
+    std::snprintf(size, sizeof size, "%.4g", fontHeight_ * 6.0 / 7.0);
+    body_ += "<text x=\"" + number(x) + "\" y=\"" + number(baseline) + "\" font-size=\"" + size +
              "\" font-family=\"sans-serif\" fill=\"#000000\" stroke=\"none\" "
              "xml:space=\"preserve\">" +
              XmlEscape(Latin1ToUtf8(text)) + "</text>\n";

@@ -1,8 +1,9 @@
 // A drawing surface that writes Scalable Vector Graphics instead of pixels: each run of lines
 // from a MoveTo is one <polyline> in the pen's colour and width with round ends and joins, a
-// rectangle is a filled <rect> with its outline, and text is <text> whose font size is the
-// character cell's height. The document's viewBox is the drawing's pixel grid, so it scales to
-// any size and lies on the pixels of a bitmap drawn at its own size.
+// rectangle is a filled <rect> with its outline, and text is <text> sized so that the common
+// sans-serif faces fill the character cell of the surface's font height. The document's viewBox is
+// the drawing's pixel grid, so it scales to any size and lies on the pixels of a bitmap drawn at
+// its own size.
 //
 // Not drawn: the brush-coloured cells behind the characters, whose width depends on the face
 // the viewer chooses.

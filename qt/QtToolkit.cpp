@@ -35,19 +35,23 @@ std::unique_ptr<ui::ImageCanvas> QtToolkit::CreateTransparentImage(int32_t width
 
 std::string QtToolkit::EncodePng(const raster::ConstPixelView& pixels, bool withAlpha,
                                  const std::vector<ui::ImageText>& texts) {
-    // A read-only image over the caller's pixels: Qt's PNG writer takes both 32-bit formats row
-    // by row as they are, without converting the whole image first.
-    const QImage image(reinterpret_cast<const uchar*>(pixels.pixels), pixels.width, pixels.height,
-                       static_cast<qsizetype>(pixels.stride) * 4,
-                       withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // An image over the caller's pixels, made without a copy: Qt's PNG writer takes both 32-bit
+    // formats row by row as they are. The image is built over writable memory only so that
+    // setting its texts does not copy the pixels (Qt copies a read-only buffer before changing
+    // anything about it); nothing here writes a pixel.
+    QImage image(reinterpret_cast<uchar*>(const_cast<uint32_t*>(pixels.pixels)), pixels.width,
+                 pixels.height, static_cast<qsizetype>(pixels.stride) * 4,
+                 withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull()) {
         throw OutOfResourcesError();
     }
+    // As the image's own texts, written as they are; the writer's setText would take a key
+    // with a blank ("Flake Number") for a description.
+    for (const ui::ImageText& text : texts) {
+        image.setText(QString::fromStdString(text.key), QString::fromStdString(text.text));
+    }
     StringDevice out;
     QImageWriter writer(&out, "png");
-    for (const ui::ImageText& text : texts) {
-        writer.setText(QString::fromStdString(text.key), QString::fromStdString(text.text));
-    }
     if (!writer.write(image)) {
         throw OutOfResourcesError(writer.errorString().toStdString());
     }
