@@ -1,9 +1,9 @@
 #include "flake/FlakeRecipe.h"
 
-#include "base/Errors.h"
 #include "flake/FlakeRenderer.h"
 #include "flake/IntText.h"
 #include "flake/Random.h"
+#include "base/Errors.h"
 
 namespace vrin {
 

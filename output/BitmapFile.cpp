@@ -1,8 +1,8 @@
 #include "output/BitmapFile.h"
 
+#include "output/BitmapNames.h"
 #include "base/CarefulFile.h"
 #include "base/Errors.h"
-#include "output/BitmapNames.h"
 
 namespace vrin {
 

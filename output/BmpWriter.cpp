@@ -119,7 +119,7 @@ class Palette {
 
   private:
     static std::vector<Rgb> chooseSpread(const std::vector<Rgb>& colors,
-                                         const std::vector<uint64_t>& counts, size_t capacity) {
+                                          const std::vector<uint64_t>& counts, size_t capacity) {
         // nearest[i]: squared distance from colour i to the nearest chosen one (0 once chosen).
         std::vector<uint64_t> nearest(colors.size(), std::numeric_limits<uint32_t>::max());
         std::vector<Rgb> chosen;
@@ -240,8 +240,8 @@ std::string BmpBytes(const raster::ConstPixelView& image, int32_t bitsPerPixel) 
         case 16:
             for (int32_t x = 0; x < width; ++x) {
                 const Rgb c = line[x];
-                const auto v = static_cast<uint32_t>((redOf(c) >> 3) << 10 |
-                                                     (greenOf(c) >> 3) << 5 | blueOf(c) >> 3);
+                const auto v = static_cast<uint32_t>((redOf(c) >> 3) << 10 | (greenOf(c) >> 3) << 5 |
+                                                     blueOf(c) >> 3);
                 row[2 * x] = static_cast<unsigned char>(v & 0xFF);
                 row[2 * x + 1] = static_cast<unsigned char>(v >> 8);
             }

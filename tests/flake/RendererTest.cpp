@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "RecordingSurface.h"
-#include "ScriptedRandom.h"
 #include "flake/FlakeRenderer.h"
 #include "flake/Random.h"
+#include "RecordingSurface.h"
+#include "ScriptedRandom.h"
 
 namespace vrin {
 namespace {
