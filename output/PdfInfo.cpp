@@ -81,6 +81,37 @@ bool allDigits(const std::string& text) {
     return true;
 }
 
+// The dictionary that the update replaces keeps no date: its digits become zeros in place, so no
+// offset moves and the same drawing always gives the same bytes.
+void clearOldDate(std::string& pdf, const std::string& infoReference, size_t end) {
+    const size_t r = infoReference.rfind(" R");
+    if (infoReference.empty() || r == std::string::npos) {
+        return;
+    }
+    const std::string header = infoReference.substr(0, r) + " obj";
+    size_t start = pdf.rfind("\n" + header, end);
+    if (start == std::string::npos) {
+        return;
+    }
+    const size_t stop = pdf.find("endobj", start);
+    for (const char* key : {"/CreationDate", "/ModDate"}) {
+        const size_t at = pdf.find(key, start);
+        if (at == std::string::npos || at > stop) {
+            continue;
+        }
+        const size_t open = pdf.find('(', at);
+        const size_t close = pdf.find(')', at);
+        if (open == std::string::npos || close == std::string::npos || close > stop) {
+            continue;
+        }
+        for (size_t i = open + 1; i < close; ++i) {
+            if (std::isdigit(static_cast<unsigned char>(pdf[i]))) {
+                pdf[i] = '0';
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::string PdfString(const std::string& text) {
@@ -131,6 +162,7 @@ std::string WithPdfInfo(const std::string& pdf, const std::vector<PdfInfoEntry>&
     }
 
     std::string out = pdf;
+    clearOldDate(out, valueAfter(dictionary, "/Info"), trailer);
     if (!out.empty() && out.back() != '\n') {
         out += '\n';
     }

@@ -1,7 +1,8 @@
 // The document information of a PDF file (title, subject, keywords ...), set after the file was
 // written, as an incremental update: the file's bytes stay as they are, and a new information
 // dictionary, a cross-reference section for it and a trailer that points to both are appended,
-// so every PDF reader takes the new entries.
+// so every PDF reader takes the new entries. The creation date of the dictionary it replaces is
+// cleared in place, so that the same drawing always gives the same bytes.
 #pragma once
 
 #include <string>

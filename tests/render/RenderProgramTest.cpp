@@ -109,14 +109,19 @@ TEST_F(RenderProgramTest, HelpAndVersionGoToStandardOutput) {
 
 // A series of 20 flakes from a seed, written twice, gives the same files byte for byte; the list
 // names each file with its number, and the number of one of them gives that file again.
-TEST_F(RenderProgramTest, ASeededSeriesIsMadeAgainByteForByteAndEachFlakeByItsNumber) {
+class SeriesTest : public test::WorkingFolderTest,
+                   public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SeriesTest, ASeededSeriesIsMadeAgainByteForByteAndEachFlakeByItsNumber) {
+    const std::string extension = GetParam();
+    const QString pattern = QString::fromStdString("/{n}." + extension);
     fs::create_directories("first");
     fs::create_directories("second");
     const QStringList series{"--count", "20", "--seed", "31337", "-s", "320x240", "--list"};
     const test::ProgramRun first = Render(QStringList(series) << "-o"
-                                                              << "first/{n}.png");
+                                                              << "first" + pattern);
     const test::ProgramRun second = Render(QStringList(series) << "-o"
-                                                               << "second/{n}.png");
+                                                               << "second" + pattern);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_TRUE(first.err.isEmpty()) << "nothing extra where standard error is no terminal";
@@ -125,7 +130,7 @@ TEST_F(RenderProgramTest, ASeededSeriesIsMadeAgainByteForByteAndEachFlakeByItsNu
     ASSERT_EQ(lines.size(), 20);
     std::set<std::string> numbers;
     for (int k = 1; k <= 20; ++k) {
-        const std::string name = (k < 10 ? "0" : "") + std::to_string(k) + ".png";
+        const std::string name = (k < 10 ? "0" : "") + std::to_string(k) + "." + extension;
         EXPECT_EQ(test::ReadBytes("first/" + name), test::ReadBytes("second/" + name)) << name;
         const QStringList fields = lines[k - 1].split('\t');
         ASSERT_EQ(fields.size(), 2);
@@ -138,14 +143,20 @@ TEST_F(RenderProgramTest, ASeededSeriesIsMadeAgainByteForByteAndEachFlakeByItsNu
               lines[4].split('\t')[1]);
 
     const QString number = lines[6].split('\t')[1];
-    const test::ProgramRun alone = Render({"--number", number, "-s", "320x240", "-o", "alone.png"});
-    ASSERT_EQ(alone.exitCode, 0) << alone.err.toStdString();
-    EXPECT_EQ(test::ReadBytes("alone.png"), test::ReadBytes("first/07.png"));
+    const QString alone = QString::fromStdString("alone." + extension);
+    const test::ProgramRun one =
+        Render(QStringList{"--number", number, "-s", "320x240", "-o", alone});
+    ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
+    EXPECT_EQ(test::ReadBytes(alone.toStdString()), test::ReadBytes("first/07." + extension));
     // On standard output, the same bytes.
-    const test::ProgramRun out = Render({"-n", number, "-s", "320x240", "-o", "-"});
+    const test::ProgramRun out = Render(QStringList{"-n", number, "-s", "320x240", "-o", "-", "-f",
+                                                    QString::fromStdString(extension)});
     ASSERT_EQ(out.exitCode, 0);
-    EXPECT_EQ(out.out.toStdString(), test::ReadBytes("alone.png"));
+    EXPECT_EQ(out.out.toStdString(), test::ReadBytes(alone.toStdString()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, SeriesTest, ::testing::Values("png", "svg", "pdf", "bmp"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // The number of a flake drawn by a Test Draw makes the same pixels in vrin-render at that size.
 TEST_F(RenderProgramTest, AWindowsFlakeNumberRendersToTheSamePixels) {
