@@ -21,8 +21,9 @@ constexpr const char* Program = "vrin-render";
 // longer than a second, and cleared at the end.
 class ProgressBar {
   public:
-    ProgressBar(std::ostream& err, bool terminal, size_t total)
-        : err_(err), terminal_(terminal), total_(total), start_(std::chrono::steady_clock::now()) {}
+    ProgressBar(std::ostream& err, bool terminal, std::chrono::milliseconds after, size_t total)
+        : err_(err), terminal_(terminal), after_(after), total_(total),
+          start_(std::chrono::steady_clock::now()) {}
     ~ProgressBar() { Clear(); }
 
     // Takes the bar off the line, so that a message can be written there.
@@ -38,7 +39,7 @@ class ProgressBar {
             return;
         }
         const auto elapsed = std::chrono::steady_clock::now() - start_;
-        if (!shown_ && elapsed < std::chrono::seconds(1)) {
+        if (!shown_ && elapsed < after_) {
             return;
         }
         shown_ = true;
@@ -52,6 +53,7 @@ class ProgressBar {
     size_t width() const { return std::strlen(Program) + Bar + 32; }
     std::ostream& err_;
     bool terminal_;
+    std::chrono::milliseconds after_;
     size_t total_;
     std::chrono::steady_clock::time_point start_;
     bool shown_ = false;
@@ -93,7 +95,7 @@ int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, R
         const bool list = options.list;
 
         std::vector<std::string> written;
-        ProgressBar bar(io.err, io.errIsTerminal, plan.flakes.size());
+        ProgressBar bar(io.err, io.errIsTerminal, io.progressAfter, plan.flakes.size());
         const unsigned threads =
             io.threads != 0 ? io.threads : std::max(1u, std::thread::hardware_concurrency());
         try {

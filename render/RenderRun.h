@@ -5,6 +5,7 @@
 // the reason, and a line naming the files written before it, which stay whole).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -20,6 +21,7 @@ struct RenderIo {
     std::ostream& err; // messages and the progress bar
     // The progress bar is drawn only on a terminal, and only once the run has taken a second.
     bool errIsTerminal = false;
+    std::chrono::milliseconds progressAfter{1000};
     // Threads for a series; 0 takes one per core.
     unsigned threads = 0;
     // Where a run without --seed starts its series.

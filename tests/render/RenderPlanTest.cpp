@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -13,8 +14,10 @@
 #include "flake/FlakeNumber.h"
 #include "flake/FlakeRecipe.h"
 #include "flake/Random.h"
+#include "qt/QtToolkit.h"
 #include "render/InOrder.h"
 #include "render/RenderPlan.h"
+#include "render/RenderRun.h"
 
 namespace vrin::render {
 namespace {
@@ -264,6 +267,33 @@ TEST(MakeInOrderTest, StopsAtTheFirstFailureWithNothingHandedOnAfterIt) {
             EXPECT_EQ(consumed, (std::vector<size_t>{0, 1, 2, 3, 4}));
             EXPECT_LT(made.load(), 30u) << "the workers stop soon after";
         }
+    }
+}
+
+// The progress bar: on a terminal, once the run has taken its time (here at once), drawn over
+// itself and taken off the line at the end; never where standard error is no terminal.
+TEST_F(PlanFileTest, TheProgressBarIsDrawnOnATerminalOnlyAndClearedAtTheEnd) {
+    QtToolkit toolkit;
+    for (const bool terminal : {true, false}) {
+        std::ostringstream out, err;
+        RenderIo io{out, err};
+        io.errIsTerminal = terminal;
+        io.progressAfter = std::chrono::milliseconds(0);
+        io.threads = 2;
+        ASSERT_EQ(RunRender({"-c", "4", "--seed", "3", "-s", "32x32", "-o", "{n}.svg", "--force"},
+                            toolkit, io),
+                  0)
+            << err.str();
+        if (!terminal) {
+            EXPECT_EQ(err.str(), "");
+            continue;
+        }
+        const std::string bar = err.str();
+        EXPECT_NE(bar.find("\rvrin-render: [##########          "), std::string::npos) << bar;
+        EXPECT_NE(bar.find("] 1/4"), std::string::npos) << bar;
+        EXPECT_NE(bar.find("] 4/4"), std::string::npos) << bar;
+        EXPECT_EQ(bar.back(), '\r') << "the line is left empty";
+        EXPECT_EQ(bar.find('\n'), std::string::npos);
     }
 }
 
