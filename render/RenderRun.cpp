@@ -113,8 +113,7 @@ int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, R
                         io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
                         io.out.flush();
                         if (!io.out) {
-                            throw StreamWriteError("standard output: " +
-                                                   std::string(std::strerror(errno)));
+                            throw StreamWriteError(std::strerror(errno));
                         }
                         return;
                     }
@@ -127,7 +126,15 @@ int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, R
                 });
         } catch (const std::exception& error) {
             bar.Clear();
-            io.err << Program << ": " << error.what() << '\n';
+            // The flakes are handed on in order, so the one that failed follows the last written.
+            const std::string failed = plan.toStandardOutput ? std::string("standard output")
+                                                             : plan.flakes[written.size()].fileName;
+            const std::string message = error.what();
+            io.err << Program << ": ";
+            if (message.find("\"" + failed + "\"") == std::string::npos) {
+                io.err << "Cannot write \"" << failed << "\": ";
+            }
+            io.err << message << '\n';
             if (!written.empty()) {
                 io.err << Program << ": written before the failure, whole: " << joined(written)
                        << '\n';

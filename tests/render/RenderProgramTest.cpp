@@ -90,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "vrin-render: Cannot create file \"no/such/folder/1.png\". No such file or "
                 "directory\n"},
+        ExitRow{"TooLargeForTheMemory",
+                {"-s", "1048576x1048576", "-o", "big.png"},
+                1,
+                "vrin-render: Cannot write \"big.png\": Out of system resources\n"},
         ExitRow{"MissingSettingsFile",
                 {"--settings", "VrinF.ini"},
                 1,
@@ -236,7 +240,10 @@ TEST_F(RenderProgramTest, AFullDiskPartWayThroughASeriesKeepsTheFilesBeforeIt) {
         EXPECT_EQ(test::ReadBytes("disk/" + name), test::ReadBytes("whole/" + name)) << name;
         named += " disk/" + name;
     }
-    EXPECT_EQ(err[0].toStdString(), "vrin-render: Stream write error. No space left on device");
+    const std::string failed =
+        (kept.size() + 1 < 10 ? "disk/0" : "disk/") + std::to_string(kept.size() + 1) + ".png";
+    EXPECT_EQ(err[0].toStdString(), "vrin-render: Cannot write \"" + failed +
+                                        "\": Stream write error. No space left on device");
     EXPECT_EQ(err[1].toStdString(), named);
 }
 
