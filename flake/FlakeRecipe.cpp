@@ -59,11 +59,11 @@ FlakeRecipe DrawNewFlake(Surface& surface, int32_t W, int32_t H, const FlakeSett
 }
 
 void ReplayFlake(Surface& surface, int32_t W, int32_t H, const FlakeRecipe& recipe,
-                 const FlakeSettings& settings, ArmProfile& profile) {
+                 const FlakeSettings& settings, ArmProfile& profile, const FlakeOptions& options) {
     PortableRandom generator;
     generator.SetState(recipe.State);
     ScopedRandomSource scoped(generator);
-    DrawFlake(surface, W, H, 0, settings, profile);
+    DrawFlake(surface, W, H, 0, settings, profile, options);
 }
 
 } // namespace vrin

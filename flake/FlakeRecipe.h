@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "flake/ArmProfile.h"
+#include "flake/FlakeRenderer.h"
 #include "flake/FlakeSettings.h"
 #include "flake/Surface.h"
 
@@ -74,6 +75,7 @@ FlakeRecipe DrawNewFlake(Surface& surface, int32_t W, int32_t H, const FlakeSett
 // never changes which flakes the following Test Draws make. The profile holds the replayed flake
 // afterwards, as after any mode-0 draw.
 void ReplayFlake(Surface& surface, int32_t W, int32_t H, const FlakeRecipe& recipe,
-                 const FlakeSettings& settings, ArmProfile& profile);
+                 const FlakeSettings& settings, ArmProfile& profile,
+                 const FlakeOptions& options = FlakeOptions{});
 
 } // namespace vrin

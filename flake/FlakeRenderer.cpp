@@ -94,6 +94,11 @@ std::optional<ColorRef> BackgroundColor(int32_t itemIndex) {
 
 void DrawFlake(Surface& surface, int32_t W, int32_t H, int32_t mode, const FlakeSettings& settings,
                ArmProfile& profile) {
+    DrawFlake(surface, W, H, mode, settings, profile, FlakeOptions{});
+}
+
+void DrawFlake(Surface& surface, int32_t W, int32_t H, int32_t mode, const FlakeSettings& settings,
+               ArmProfile& profile, const FlakeOptions& options) {
     const int32_t n = settings.Comb.GetValue();
     const FlakeFrame frame(surface, W, H, n, settings.Turn.GetValue(), settings.Core.GetValue());
     if (mode != KeepProfileMode) {
@@ -106,7 +111,9 @@ void DrawFlake(Surface& surface, int32_t W, int32_t H, int32_t mode, const Flake
     }
     surface.SetBrushColor(surface.PenColor());
     surface.SetPenWidth(Round(H / 250.0));
-    surface.Rectangle(0, 0, W, H);
+    if (options.background) {
+        surface.Rectangle(0, 0, W, H);
+    }
 
     // Comb is in 60..200 whenever a draw runs; the profile holds no more than Capacity teeth.
     const int32_t teeth = std::min(n, ArmProfile::Capacity);

@@ -24,7 +24,17 @@ constexpr ColorRef ToothColor(int32_t c, int32_t r) {
     return 0xFFEE00u + 255u - static_cast<ColorRef>(c) + static_cast<ColorRef>(r);
 }
 
+// How a draw treats the surface beyond the flake itself.
+struct FlakeOptions {
+    // False skips only the fill of the whole surface with the background colour, so that what
+    // was on the surface (a transparent image) shows between the teeth. The pen, brush and pen
+    // width are set as in every draw, and the text cells are still filled with the brush colour.
+    bool background = true;
+};
+
 void DrawFlake(Surface& surface, int32_t W, int32_t H, int32_t mode, const FlakeSettings& settings,
                ArmProfile& profile);
+void DrawFlake(Surface& surface, int32_t W, int32_t H, int32_t mode, const FlakeSettings& settings,
+               ArmProfile& profile, const FlakeOptions& options);
 
 } // namespace vrin

@@ -9,8 +9,10 @@ PortableRandom& programGenerator() {
     return generator;
 }
 
+// Each thread has its own current source, so that the flakes of a series drawn side by side on
+// several threads each draw from a generator of their own. Every thread starts at the program's.
 RandomSource*& currentSource() {
-    static RandomSource* source = &programGenerator();
+    thread_local RandomSource* source = &programGenerator();
     return source;
 }
 

@@ -42,7 +42,8 @@ void SetProgramRandomState(uint64_t state);
 // One draw from the current source: 0 <= r < n. n below 1 gives 0 and still counts as a draw.
 int32_t Random(int32_t n);
 
-// Makes `source` the program's generator until the guard goes out of scope.
+// Makes `source` the generator that Random() draws from on this thread until the guard goes out
+// of scope. Other threads keep theirs.
 class ScopedRandomSource {
   public:
     explicit ScopedRandomSource(RandomSource& source);

@@ -1,71 +1,221 @@
 #include "output/FlakeExport.h"
 
-#include <memory>
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include "base/CarefulFile.h"
 #include "base/Errors.h"
-#include "flake/FlakeRenderer.h"
 #include "flake/IntText.h"
+#include "output/BitmapDepth.h"
 #include "output/BmpWriter.h"
+#include "output/PdfInfo.h"
+#include "output/SvgSurface.h"
+
+#ifndef VRIN_VERSION
+#error "VRIN_VERSION must name the program's version"
+#endif
 
 namespace vrin {
 
 namespace {
 
-constexpr int32_t SaveAsBmpDepth = 24;
+// Passes every operation on to `inner` and reports the share of the flake's lines drawn so far,
+// scaled into `from` .. `to` of the whole job.
+class ProgressSurface : public Surface {
+  public:
+    ProgressSurface(Surface& inner, int32_t teeth, const ExportProgress& progress, double from,
+                    double to)
+        : inner_(inner), progress_(progress), from_(from), to_(to),
+          lines_(30 * static_cast<int64_t>(std::clamp(teeth, 1, ArmProfile::Capacity))),
+          step_(std::max<int64_t>(lines_ / 50, 1)) {}
 
-const char* formatName(ui::SaveFormat format) {
-    switch (format) {
-    case ui::SaveFormat::Bmp:
-        return "BMP";
-    case ui::SaveFormat::Png:
-        return "PNG";
-    case ui::SaveFormat::Svg:
-        return "SVG";
-    case ui::SaveFormat::Pdf:
-        return "PDF";
+    ColorRef PenColor() const override { return inner_.PenColor(); }
+    void SetPenColor(ColorRef color) override { inner_.SetPenColor(color); }
+    void SetPenWidth(int32_t width) override { inner_.SetPenWidth(width); }
+    void SetBrushColor(ColorRef color) override { inner_.SetBrushColor(color); }
+    void SetFontHeight(int32_t height) override { inner_.SetFontHeight(height); }
+    void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override {
+        inner_.Rectangle(x1, y1, x2, y2);
     }
-    return "?";
+    void MoveTo(int32_t x, int32_t y) override { inner_.MoveTo(x, y); }
+    void LineTo(int32_t x, int32_t y) override {
+        inner_.LineTo(x, y);
+        if (progress_ && ++drawn_ % step_ == 0) {
+            const double share = std::min(1.0, static_cast<double>(drawn_) / lines_);
+            progress_(from_ + (to_ - from_) * share);
+        }
+    }
+    void TextOut(int32_t x, int32_t y, const std::string& text) override {
+        inner_.TextOut(x, y, text);
+    }
+
+  private:
+    Surface& inner_;
+    const ExportProgress& progress_;
+    double from_;
+    double to_;
+    int64_t lines_;
+    int64_t step_;
+    int64_t drawn_ = 0;
+};
+
+void report(const ExportRequest& request, double fraction) {
+    if (request.progress) {
+        request.progress(fraction);
+    }
 }
 
-void checkSide(const char* name, int32_t side) {
-    if (side < ui::MinSaveSide || side > ui::MaxSaveSide) {
-        throw VrinError(std::string("The ") + name + " " + IntToStr(side) + " is outside " +
-                        IntToStr(ui::MinSaveSide) + ".." + IntToStr(ui::MaxSaveSide) + " pixels");
+// The share of the whole job that drawing takes; encoding and writing take the rest.
+constexpr double DrawShare = 0.4;
+constexpr double EncodedShare = 0.9;
+
+void drawWithProgress(Surface& surface, const ExportRequest& request, ExportFlake& flake,
+                      const FlakeOptions& options) {
+    ProgressSurface counted(surface, flake.Teeth(), request.progress, 0.0, DrawShare);
+    flake.Draw(counted, request.width, request.height, options);
+    report(request, DrawShare);
+}
+
+std::string pixelFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, ExportFlake& flake,
+                           const FlakeOptions& options) {
+    // Released on every path; one image of the file's size at a time.
+    const std::unique_ptr<ui::ImageCanvas> canvas =
+        request.transparent ? toolkit.CreateTransparentImage(request.width, request.height)
+                            : toolkit.CreateImage(request.width, request.height);
+    drawWithProgress(canvas->DrawingSurface(), request, flake, options);
+    if (request.format == ExportFormat::Bmp) {
+        return BmpBytes(canvas->Pixels(), BitmapDepthForScreen(toolkit.DisplayDepth()));
     }
+    std::vector<ui::ImageText> texts;
+    if (!request.flakeNumber.empty()) {
+        texts.push_back({"Flake Number", request.flakeNumber});
+    }
+    texts.push_back({"Software", SoftwareText()});
+    return toolkit.EncodePng(canvas->Pixels(), request.transparent, texts);
 }
 
 } // namespace
 
-void SaveFlakeAs(ui::Toolkit& toolkit, const SaveAsRequest& request, const FlakeSettings& settings,
-                 ArmProfile& profile, const std::string&) {
-    checkSide("width", request.width);
-    checkSide("height", request.height);
-    if (request.format != ui::SaveFormat::Bmp) {
-        throw VrinError(std::string("Saving as ") + formatName(request.format) +
-                        " is not available yet");
-    }
-    if (request.transparent) {
-        throw VrinError("A BMP file cannot have a transparent background");
-    }
+std::string SoftwareText() {
+    return std::string("Vrin ") + VRIN_VERSION;
+}
 
-    // Released on every path when it goes out of scope.
-    const std::unique_ptr<ui::ImageCanvas> image =
-        toolkit.CreateImage(request.width, request.height);
-    DrawFlake(image->DrawingSurface(), image->Width(), image->Height(), KeepProfileMode, settings,
-              profile);
-    const std::string bytes = BmpBytes(image->Pixels(), SaveAsBmpDepth);
+void CurrentFlake::Draw(Surface& surface, int32_t width, int32_t height,
+                        const FlakeOptions& options) {
+    DrawFlake(surface, width, height, KeepProfileMode, settings_, profile_, options);
+}
 
-    if (request.replaceExisting) {
-        ReplaceFile(request.path, bytes);
+int32_t CurrentFlake::Teeth() const {
+    return settings_.Comb.GetValue();
+}
+
+RecipeFlake::RecipeFlake(const FlakeRecipe& recipe) : recipe_(recipe) {
+    if (!ApplyRecipe(recipe_, settings_)) {
+        // A Core above Comb div 27, from a draw made before the Comb rule first ran: these
+        // settings belong to no window, so they take the number's Core as it is.
+        settings_.Core.SetMaxValue(std::max(settings_.Core.MaxValue(), recipe_.Core));
+        settings_.Core.SetValue(recipe_.Core);
+    }
+}
+
+void RecipeFlake::Draw(Surface& surface, int32_t width, int32_t height,
+                       const FlakeOptions& options) {
+    ReplayFlake(surface, width, height, recipe_, settings_, profile_, options);
+}
+
+void CheckExportRequest(const ExportRequest& request) {
+    if (request.width < ui::MinSaveSide || request.height < ui::MinSaveSide ||
+        request.width > ui::MaxSaveSide || request.height > ui::MaxSaveSide) {
+        throw VrinError("The size " + IntToStr(request.width) + " x " + IntToStr(request.height) +
+                        " is outside " + IntToStr(ui::MinSaveSide) + " x " +
+                        IntToStr(ui::MinSaveSide) + " to " + IntToStr(ui::MaxSaveSide) + " x " +
+                        IntToStr(ui::MaxSaveSide) + " pixels");
+    }
+    if (request.transparent && !ui::SaveFormatHasTransparency(request.format)) {
+        throw VrinError("A BMP file has no transparent background");
+    }
+}
+
+std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, ExportFlake& flake) {
+    CheckExportRequest(request);
+    report(request, 0.0);
+    const FlakeOptions options{!request.transparent};
+    std::string bytes;
+    switch (request.format) {
+    case ExportFormat::Bmp:
+    case ExportFormat::Png:
+        bytes = pixelFileBytes(toolkit, request, flake, options);
+        break;
+    case ExportFormat::Svg: {
+        SvgSurface svg(request.width, request.height);
+        drawWithProgress(svg, request, flake, options);
+        bytes = svg.Document({"Vrin", request.flakeNumber, SoftwareText()});
+        break;
+    }
+    case ExportFormat::Pdf: {
+        const std::string pdf =
+            toolkit.RenderPdf(request.width, request.height, "Vrin", [&](Surface& page) {
+                drawWithProgress(page, request, flake, options);
+            });
+        std::vector<PdfInfoEntry> info{{"Title", "Vrin"}};
+        if (!request.flakeNumber.empty()) {
+            info.push_back({"Subject", "Flake Number " + request.flakeNumber});
+            info.push_back({"Keywords", request.flakeNumber});
+        }
+        info.push_back({"Creator", SoftwareText()});
+        info.push_back({"Producer", SoftwareText()});
+        bytes = WithPdfInfo(pdf, info);
+        break;
+    }
+    }
+    report(request, EncodedShare);
+    return bytes;
+}
+
+void SaveFlakeAs(ui::Toolkit& toolkit, const ui::SaveAsRequest& request,
+                 const FlakeSettings& settings, ArmProfile& profile,
+                 const std::string& flakeNumber) {
+    ExportRequest exportRequest;
+    exportRequest.format = request.format;
+    exportRequest.width = request.width;
+    exportRequest.height = request.height;
+    exportRequest.transparent = request.transparent;
+    exportRequest.flakeNumber = flakeNumber;
+    SaveFlakeAs(toolkit, request.path, exportRequest, settings, profile,
+                request.replaceExisting ? ExistingFile::Replace : ExistingFile::Keep);
+}
+
+void WriteExportFile(const std::string& path, const std::string& bytes, ExistingFile existing) {
+    if (existing == ExistingFile::Replace) {
+        ReplaceFile(path, bytes);
         return;
     }
     try {
-        WriteNewFile(request.path, bytes);
+        WriteNewFile(path, bytes);
     } catch (const FileExistsError&) {
-        // Taken after the dialog closed: never replaced without the dialog's question.
-        throw FileCreateError(request.path, "File exists");
+        throw FileCreateError(path, std::strerror(EEXIST));
     }
+}
+
+void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequest& request,
+                 ExportFlake& flake, ExistingFile existing) {
+    const std::string bytes = FlakeFileBytes(toolkit, request, flake);
+    WriteExportFile(path, bytes, existing);
+    report(request, 1.0);
+}
+
+void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequest& request,
+                 const FlakeSettings& settings, ArmProfile& profile, ExistingFile existing) {
+    CurrentFlake flake(settings, profile);
+    SaveFlakeAs(toolkit, path, request, flake, existing);
+}
+
+void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequest& request,
+                 const FlakeRecipe& recipe, ExistingFile existing) {
+    RecipeFlake flake(recipe);
+    SaveFlakeAs(toolkit, path, request, flake, existing);
 }
 
 } // namespace vrin

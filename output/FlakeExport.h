@@ -1,30 +1,120 @@
-// Save As: the current flake written to a file of the name, format and size the user chose in
-// the Save As dialog. The flake is drawn the way Save Bitmap draws it: the current profile kept
-// (mode 3), the settings read at the moment of drawing, the tooth colours drawn anew.
+// Save As: one flake written as a BMP, PNG, SVG or PDF file of any size, the one entry point of
+// the window's Save As and of vrin-render. The flake is either the current one, drawn the way
+// Save Bitmap draws it (mode 3: the current profile, the tooth colours drawn anew), or the flake
+// of a recipe, drawn again exactly. PNG, SVG and PDF files carry the flake number and the name of
+// the program; PNG, SVG and PDF can leave the background transparent.
 //
-// This build writes BMP files only (24 bits per pixel, at any size the memory allows); PNG, SVG
-// and PDF are refused with a message that says they are not available yet. Every file reaches
-// the disk through the careful file layer: never a partial file, and an existing file is replaced
-// only where the file dialog asked first.
+// Every file reaches the disk through the careful file layer: never a partial file, and an
+// existing file is replaced only when the caller says so.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "flake/ArmProfile.h"
+#include "flake/FlakeRecipe.h"
+#include "flake/FlakeRenderer.h"
 #include "flake/FlakeSettings.h"
+#include "flake/Surface.h"
 #include "ui/Dialogs.h"
 #include "ui/Toolkit.h"
 
 namespace vrin {
 
-using SaveAsRequest = ui::SaveAsRequest;
+using ExportFormat = ui::SaveFormat;
 
-// Throws VrinError for a side outside MinSaveSide..MaxSaveSide, a transparent BMP, or a format
-// not available; OutOfResourcesError where the image cannot be made; FileCreateError naming the
-// file where it cannot be created (also where the name was taken after the dialog closed) or
-// replaced; StreamWriteError where the bytes do not all reach the disk. `flakeNumber` names the
-// flake in the formats that carry text beside their pixels; a BMP file has no place for it.
-void SaveFlakeAs(ui::Toolkit& toolkit, const SaveAsRequest& request, const FlakeSettings& settings,
-                 ArmProfile& profile, const std::string& flakeNumber);
+// The program as the files name it: "Vrin 1.1.0.0".
+std::string SoftwareText();
+
+// The fraction done, from 0 to 1, reported now and then while a file is made and written.
+using ExportProgress = std::function<void(double fraction)>;
+
+// What a file shows: a flake drawn on a surface of the file's size.
+class ExportFlake {
+  public:
+    virtual ~ExportFlake() = default;
+    virtual void Draw(Surface& surface, int32_t width, int32_t height,
+                      const FlakeOptions& options) = 0;
+    // The teeth per arm of the flake drawn, for the progress of a draw.
+    virtual int32_t Teeth() const = 0;
+};
+
+// The current flake of the window: its settings, read at the moment of drawing, and the current
+// profile, kept; the tooth colours are drawn from the program's generator.
+class CurrentFlake : public ExportFlake {
+  public:
+    CurrentFlake(const FlakeSettings& settings, ArmProfile& profile)
+        : settings_(settings), profile_(profile) {}
+    void Draw(Surface& surface, int32_t width, int32_t height,
+              const FlakeOptions& options) override;
+    int32_t Teeth() const override;
+
+  private:
+    const FlakeSettings& settings_;
+    ArmProfile& profile_;
+};
+
+// The flake of a recipe, drawn again exactly with settings and a profile of its own; the
+// program's generator and settings are not touched. Throws FlakeNumberError for a recipe outside
+// the ranges.
+class RecipeFlake : public ExportFlake {
+  public:
+    explicit RecipeFlake(const FlakeRecipe& recipe);
+    void Draw(Surface& surface, int32_t width, int32_t height,
+              const FlakeOptions& options) override;
+    int32_t Teeth() const override { return recipe_.Comb; }
+
+  private:
+    FlakeRecipe recipe_;
+    FlakeSettings settings_;
+    ArmProfile profile_;
+};
+
+struct ExportRequest {
+    ExportFormat format = ExportFormat::Png;
+    int32_t width = 640;
+    int32_t height = 480;
+    bool transparent = false;
+    // Written into PNG, SVG and PDF files; none where empty.
+    std::string flakeNumber;
+    ExportProgress progress;
+};
+
+// Whether an existing file of the name is replaced.
+enum class ExistingFile { Keep, Replace };
+
+// Throws VrinError naming what is wrong with a request: a side outside ui::MinSaveSide ..
+// ui::MaxSaveSide, a transparent background for BMP.
+void CheckExportRequest(const ExportRequest& request);
+
+// The bytes of the file. Throws as CheckExportRequest does, OutOfResourcesError where the image
+// cannot be made (nothing else is made then).
+std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, ExportFlake& flake);
+
+// Makes the file's bytes and writes them to `path`: created new with ExistingFile::Keep
+// (FileCreateError "File exists" where the name is taken), replaced whole with
+// ExistingFile::Replace. Throws what FlakeFileBytes throws, FileCreateError naming the file,
+// StreamWriteError; no partial file stays behind, and where nothing could be made nothing is
+// written.
+void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequest& request,
+                 ExportFlake& flake, ExistingFile existing = ExistingFile::Keep);
+
+// The same for the window's current flake and for a recipe.
+void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequest& request,
+                 const FlakeSettings& settings, ArmProfile& profile,
+                 ExistingFile existing = ExistingFile::Keep);
+void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequest& request,
+                 const FlakeRecipe& recipe, ExistingFile existing = ExistingFile::Keep);
+
+// The window's Save As: the current flake as the user asked for it in the Save As dialog, with
+// `flakeNumber` in the file's metadata; the file is replaced only where the dialog asked first.
+void SaveFlakeAs(ui::Toolkit& toolkit, const ui::SaveAsRequest& request,
+                 const FlakeSettings& settings, ArmProfile& profile,
+                 const std::string& flakeNumber);
+
+// Writes `bytes` to `path` as SaveFlakeAs does.
+void WriteExportFile(const std::string& path, const std::string& bytes, ExistingFile existing);
 
 } // namespace vrin

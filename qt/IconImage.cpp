@@ -5,9 +5,9 @@
 
 namespace vrin {
 
-QImage MakeFlakeIcon() {
-    ImageSurface surface(IconSize, IconSize);
-    DrawFlakeIcon(surface);
+QImage MakeFlakeIcon(int32_t size) {
+    ImageSurface surface(size, size);
+    DrawFlakeIcon(surface, size);
     return surface.image().convertToFormat(QImage::Format_ARGB32);
 }
 

@@ -3,9 +3,14 @@
 
 #include <QImage>
 
+#include <cstdint>
+
+#include "app/FlakeIcon.h"
+
 namespace vrin {
 
-// A 48 x 48 image, 32 bits a pixel. Needs a QGuiApplication (the painter needs the font database).
-QImage MakeFlakeIcon();
+// A `size` x `size` image, 32 bits a pixel. Needs a QGuiApplication (the painter needs the font
+// database).
+QImage MakeFlakeIcon(int32_t size = IconSize);
 
 } // namespace vrin

@@ -3,15 +3,31 @@
 #include <utility>
 
 #include "base/Errors.h"
+#include "qt/SystemMemory.h"
 
 namespace vrin {
 
-ImageSurface::ImageSurface(int32_t width, int32_t height, const QFont& font)
-    : PainterSurface(font), image_(width, height, QImage::Format_RGB32) {
-    if (image_.isNull() && width > 0 && height > 0) {
+namespace {
+
+QImage makeImage(int32_t width, int32_t height, ImageSurface::Start start) {
+    CheckImageMemory(width, height, 4);
+    QImage image(width, height,
+                 start == ImageSurface::Start::White ? QImage::Format_RGB32
+                                                     : QImage::Format_ARGB32);
+    if (image.isNull() && width > 0 && height > 0) {
         throw OutOfResourcesError();
     }
-    image_.fill(Qt::white);
+    image.fill(start == ImageSurface::Start::White ? Qt::white : Qt::transparent);
+    return image;
+}
+
+} // namespace
+
+ImageSurface::ImageSurface(int32_t width, int32_t height, const QFont& font)
+    : ImageSurface(width, height, Start::White, font) {}
+
+ImageSurface::ImageSurface(int32_t width, int32_t height, Start start, const QFont& font)
+    : PainterSurface(font), image_(makeImage(width, height, start)) {
     SetDevice(&image_);
 }
 

@@ -10,8 +10,14 @@ namespace vrin {
 
 class ImageSurface : public PainterSurface, public ui::ImageCanvas {
   public:
-    // A white image of width x height pixels; throws OutOfResourcesError where it cannot be made.
+    // What the image holds before anything is drawn.
+    enum class Start { White, Transparent };
+
+    // A white image of width x height pixels; throws OutOfResourcesError where it cannot be made,
+    // also where it would take more memory than the system has available.
     ImageSurface(int32_t width, int32_t height, const QFont& font = QFont());
+    // A transparent image has an alpha channel (not premultiplied); what is drawn is opaque.
+    ImageSurface(int32_t width, int32_t height, Start start, const QFont& font = QFont());
     // Ends painting before the image goes: the base class outlives the image member.
     ~ImageSurface() override;
 

@@ -18,6 +18,10 @@ packages=(
     libcups2-dev
     # tests: clicks on the real program's window, and a window manager that frames it
     xdotool openbox
+    # tests: an independent SVG reader for Save As and vrin-render
+    librsvg2-bin
+    # the Debian package: dependencies computed by dpkg-shlibdeps, and its checks
+    dpkg-dev lintian desktop-file-utils appstream man-db
 )
 
 missing=()

@@ -29,22 +29,26 @@ bool SaveFormatHasTransparency(SaveFormat format) {
     return format != SaveFormat::Bmp;
 }
 
+std::optional<SaveFormat> SaveFormatByName(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    for (const SaveFormat format : AllFormats) {
+        if (lower == SaveFormatExtension(format)) {
+            return format;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<SaveFormat> SaveFormatOfName(const std::string& fileName) {
     const size_t dot = fileName.find_last_of('.');
     const size_t slash = fileName.find_last_of('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
         return std::nullopt;
     }
-    std::string extension = fileName.substr(dot + 1);
-    for (char& c : extension) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    for (const SaveFormat format : AllFormats) {
-        if (extension == SaveFormatExtension(format)) {
-            return format;
-        }
-    }
-    return std::nullopt;
+    return SaveFormatByName(fileName.substr(dot + 1));
 }
 
 } // namespace vrin::ui

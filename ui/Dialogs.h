@@ -24,6 +24,8 @@ constexpr int32_t MaxSaveSide = 1 << 20;
 // The format of a file name's extension (".bmp", ".png", ".svg", ".pdf", in any case); nothing
 // for another extension or none.
 std::optional<SaveFormat> SaveFormatOfName(const std::string& fileName);
+// The format of a name as a user types it ("png", "PNG"); nothing for another.
+std::optional<SaveFormat> SaveFormatByName(const std::string& name);
 // "bmp", "png", "svg" or "pdf".
 const char* SaveFormatExtension(SaveFormat format);
 // PNG, SVG and PDF can leave the background transparent; BMP cannot.

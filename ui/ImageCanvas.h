@@ -17,7 +17,8 @@ class ImageCanvas {
     virtual Surface& DrawingSurface() = 0;
     virtual int32_t Width() const = 0;
     virtual int32_t Height() const = 0;
-    // The pixels with everything drawn so far, valid until the next drawing operation.
+    // The pixels with everything drawn so far, valid until the next drawing operation. The top
+    // byte of each pixel is its opacity on an image made transparent, and is not read otherwise.
     virtual raster::ConstPixelView Pixels() = 0;
 };
 

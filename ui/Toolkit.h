@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
@@ -14,6 +16,12 @@
 #include "ui/PrintDevice.h"
 
 namespace vrin::ui {
+
+// One text entry written into an image file beside its pixels (a PNG text chunk).
+struct ImageText {
+    std::string key;
+    std::string text;
+};
 
 // What the user chose in the error box.
 enum class ErrorBoxChoice { Ok, CloseWithoutSaving };
@@ -26,6 +34,20 @@ class Toolkit {
     virtual std::unique_ptr<Form> CreateForm(FormEvents& events) = 0;
     // A white image; throws OutOfResourcesError where it cannot be made.
     virtual std::unique_ptr<ImageCanvas> CreateImage(int32_t width, int32_t height) = 0;
+    // An image whose pixels all start fully transparent; its pixel view carries each pixel's
+    // opacity in the top byte (0 transparent, 255 opaque; the colour not premultiplied). What is
+    // drawn on it is opaque. Throws OutOfResourcesError where it cannot be made.
+    virtual std::unique_ptr<ImageCanvas> CreateTransparentImage(int32_t width, int32_t height) = 0;
+    // The bytes of a PNG file of the pixels: 8-bit RGB, or RGBA with the opacity of the top byte
+    // when `withAlpha`; each of `texts` as a text chunk. Called from any thread.
+    virtual std::string EncodePng(const raster::ConstPixelView& pixels, bool withAlpha,
+                                  const std::vector<ImageText>& texts) = 0;
+    // The bytes of a PDF file of one page, `width` x `height` points (a point for each pixel),
+    // drawn by `draw` on a vector surface whose pixel rules are those of an image, with the
+    // document title `title`. Throws OutOfResourcesError where the document cannot be made.
+    // Called from any thread.
+    virtual std::string RenderPdf(int32_t width, int32_t height, const std::string& title,
+                                  const std::function<void(Surface&)>& draw) = 0;
     // Bits per pixel of the display the window is on; 0 where there is no display to follow.
     virtual int32_t DisplayDepth() const = 0;
     // The printer, made at the first call and kept to the end of the run.

@@ -1,7 +1,7 @@
-// Save As without the window, in the formats this build writes: a BMP file of any size holds the
-// flake as the renderer draws it with the kept profile, read back by Qt and by ImageMagick; a
-// taken name is replaced only where the dialog asked; sizes outside the bounds and the formats
-// not available yet are refused with nothing written.
+// The window's Save As request without the window, as a BMP file: any size holds the flake as the
+// renderer draws it with the kept profile, read back by Qt and by ImageMagick; a taken name is
+// replaced only where the dialog asked; sizes outside the bounds are refused with nothing written.
+// The other formats are tested in tests/export.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +25,8 @@ extern "C" const char* __asan_default_options() {
 
 namespace vrin {
 namespace {
+
+using ui::SaveAsRequest;
 
 QtToolkit toolkit;
 
@@ -132,18 +134,13 @@ TEST_P(SaveAsRefusedTest, NothingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, SaveAsRefusedTest,
-    ::testing::Values(RefusedRow{"width_below_16", ui::SaveFormat::Bmp, 15, 100, false,
-                                 "The width 15 is outside 16..1048576 pixels"},
-                      RefusedRow{"height_above_the_bound", ui::SaveFormat::Bmp, 100, (1 << 20) + 1,
-                                 false, "The height 1048577 is outside 16..1048576 pixels"},
-                      RefusedRow{"transparent_bmp", ui::SaveFormat::Bmp, 100, 100, true,
-                                 "A BMP file cannot have a transparent background"},
-                      RefusedRow{"png", ui::SaveFormat::Png, 100, 100, false,
-                                 "Saving as PNG is not available yet"},
-                      RefusedRow{"svg", ui::SaveFormat::Svg, 100, 100, true,
-                                 "Saving as SVG is not available yet"},
-                      RefusedRow{"pdf", ui::SaveFormat::Pdf, 100, 100, false,
-                                 "Saving as PDF is not available yet"}),
+    ::testing::Values(
+        RefusedRow{"width_below_16", ui::SaveFormat::Bmp, 15, 100, false,
+                   "The size 15 x 100 is outside 16 x 16 to 1048576 x 1048576 pixels"},
+        RefusedRow{"height_above_the_bound", ui::SaveFormat::Bmp, 100, (1 << 20) + 1, false,
+                   "The size 100 x 1048577 is outside 16 x 16 to 1048576 x 1048576 pixels"},
+        RefusedRow{"transparent_bmp", ui::SaveFormat::Bmp, 100, 100, true,
+                   "A BMP file has no transparent background"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveAsTest, AnImageTooLargeForMemoryIsOutOfResources) {

@@ -215,6 +215,30 @@ const CountCase Counts[] = {
 INSTANTIATE_TEST_SUITE_P(Flakes, CallCountTest, ::testing::ValuesIn(Counts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Without the background, the same draw makes the same calls but the rectangle over the whole
+// surface, and leaves the surface in the same state.
+TEST_F(RendererTest, WithoutTheBackgroundOnlyTheFillIsLeftOut) {
+    RecordingSurface plain;
+    {
+        PortableRandom random(42);
+        ScopedRandomSource scoped(random);
+        DrawFlake(plain, 640, 480, KeepProfileMode, settings, profile);
+    }
+    {
+        PortableRandom random(42);
+        ScopedRandomSource scoped(random);
+        DrawFlake(surface, 640, 480, KeepProfileMode, settings, profile,
+                  FlakeOptions{/*background=*/false});
+    }
+    std::vector<Call> expected = plain.calls;
+    ASSERT_GE(expected.size(), 4u);
+    ASSERT_EQ(expected[3].kind, Call::Rectangle);
+    expected.erase(expected.begin() + 3);
+    EXPECT_EQ(surface.count(Call::Rectangle), 0u);
+    EXPECT_TRUE(surface.calls == expected);
+    EXPECT_EQ(surface.PenColor(), plain.PenColor());
+}
+
 // The frame follows the smaller side: centre, reach of the arms and where the text starts.
 struct FrameCase {
     const char* name;

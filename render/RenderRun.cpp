@@ -1,0 +1,154 @@
+#include "render/RenderRun.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "base/Errors.h"
+#include "output/BitmapNames.h"
+#include "render/InOrder.h"
+#include "render/RenderPlan.h"
+
+namespace vrin::render {
+
+namespace {
+
+constexpr const char* Program = "vrin-render";
+
+// The bar on standard error: drawn over itself with a carriage return, once the run has taken
+// longer than a second, and cleared at the end.
+class ProgressBar {
+  public:
+    ProgressBar(std::ostream& err, bool terminal, std::chrono::milliseconds after, size_t total)
+        : err_(err), terminal_(terminal), after_(after), total_(total),
+          start_(std::chrono::steady_clock::now()) {}
+    ~ProgressBar() { Clear(); }
+
+    // Takes the bar off the line, so that a message can be written there.
+    void Clear() {
+        if (shown_) {
+            err_ << '\r' << std::string(width(), ' ') << '\r' << std::flush;
+            shown_ = false;
+        }
+    }
+
+    void Done(size_t done) {
+        if (!terminal_ || total_ == 0) {
+            return;
+        }
+        const auto elapsed = std::chrono::steady_clock::now() - start_;
+        if (!shown_ && elapsed < after_) {
+            return;
+        }
+        shown_ = true;
+        const size_t filled = done * Bar / total_;
+        err_ << '\r' << Program << ": [" << std::string(filled, '#')
+             << std::string(Bar - filled, ' ') << "] " << done << "/" << total_ << std::flush;
+    }
+
+  private:
+    static constexpr size_t Bar = 40;
+    size_t width() const { return std::strlen(Program) + Bar + 32; }
+    std::ostream& err_;
+    bool terminal_;
+    std::chrono::milliseconds after_;
+    size_t total_;
+    std::chrono::steady_clock::time_point start_;
+    bool shown_ = false;
+};
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) {
+        out += (out.empty() ? "" : " ") + name;
+    }
+    return out;
+}
+
+} // namespace
+
+int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, RenderIo& io) {
+    RenderPlan plan;
+    try {
+        const RenderOptions options = ParseRenderOptions(arguments);
+        if (options.help) {
+            io.out << HelpText() << std::flush;
+            return 0;
+        }
+        if (options.version) {
+            io.out << VersionText() << std::flush;
+            return 0;
+        }
+        plan = PlanRender(options, io.clockSeed);
+        if (!options.force && !plan.toStandardOutput) {
+            for (const PlannedFlake& flake : plan.flakes) {
+                if (NameTaken(flake.fileName)) {
+                    io.err << Program << ": Cannot create file \"" << flake.fileName
+                           << "\". File exists; --force replaces it\n";
+                    return 1;
+                }
+            }
+        }
+        const ExistingFile existing = options.force ? ExistingFile::Replace : ExistingFile::Keep;
+        const bool list = options.list;
+
+        std::vector<std::string> written;
+        ProgressBar bar(io.err, io.errIsTerminal, io.progressAfter, plan.flakes.size());
+        const unsigned threads =
+            io.threads != 0 ? io.threads : std::max(1u, std::thread::hardware_concurrency());
+        try {
+            MakeInOrder(
+                plan.flakes.size(), threads,
+                [&](size_t i) {
+                    ExportRequest request = plan.request;
+                    request.flakeNumber = plan.flakes[i].number;
+                    RecipeFlake flake(plan.flakes[i].recipe);
+                    return FlakeFileBytes(toolkit, request, flake);
+                },
+                [&](size_t i, std::string& bytes) {
+                    const PlannedFlake& flake = plan.flakes[i];
+                    if (plan.toStandardOutput) {
+                        io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                        io.out.flush();
+                        if (!io.out) {
+                            throw StreamWriteError(std::strerror(errno));
+                        }
+                        return;
+                    }
+                    WriteExportFile(flake.fileName, bytes, existing);
+                    written.push_back(flake.fileName);
+                    if (list) {
+                        io.out << flake.fileName << '\t' << flake.number << '\n' << std::flush;
+                    }
+                    bar.Done(written.size());
+                });
+        } catch (const std::exception& error) {
+            bar.Clear();
+            // The flakes are handed on in order, so the one that failed follows the last written.
+            const std::string failed = plan.toStandardOutput ? std::string("standard output")
+                                                             : plan.flakes[written.size()].fileName;
+            const std::string message = error.what();
+            io.err << Program << ": ";
+            if (message.find("\"" + failed + "\"") == std::string::npos) {
+                io.err << "Cannot write \"" << failed << "\": ";
+            }
+            io.err << message << '\n';
+            if (!written.empty()) {
+                io.err << Program << ": written before the failure, whole: " << joined(written)
+                       << '\n';
+            }
+            return 1;
+        }
+        return 0;
+    } catch (const UsageError& error) {
+        io.err << Program << ": " << error.what() << '\n';
+        return 2;
+    } catch (const std::exception& error) {
+        io.err << Program << ": " << error.what() << '\n';
+        return 1;
+    }
+}
+
+} // namespace vrin::render

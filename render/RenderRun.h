@@ -1,0 +1,33 @@
+// A whole vrin-render run: the command line read, the flakes planned, each file made (a series
+// on all cores) and written in order through the careful file layer, the list and the progress
+// bar printed. Returns the exit code: 0 when every file was written, 2 for a usage error (one
+// line naming the option or value), 1 for any other failure (one line with the file's name and
+// the reason, and a line naming the files written before it, which stay whole).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ui/Toolkit.h"
+
+namespace vrin::render {
+
+struct RenderIo {
+    std::ostream& out; // images for -o -, the list, --help and --version
+    std::ostream& err; // messages and the progress bar
+    // The progress bar is drawn only on a terminal, and only once the run has taken a second.
+    bool errIsTerminal = false;
+    std::chrono::milliseconds progressAfter{1000};
+    // Threads for a series; 0 takes one per core.
+    unsigned threads = 0;
+    // Where a run without --seed starts its series.
+    uint64_t clockSeed = 0;
+};
+
+int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, RenderIo& io);
+
+} // namespace vrin::render

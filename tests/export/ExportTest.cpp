@@ -1,0 +1,445 @@
+// Save As through the one export entry point, each file read back by a reader that is not ours:
+// its size, whether its background is transparent, the six-fold symmetry of the flake, the
+// flake number in its metadata; and the failures, which leave nothing behind.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QImageReader>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <filesystem>
+#include <sys/stat.h>
+#include <vector>
+
+#include "Files.h"
+#include "FlakeImage.h"
+#include "Images.h"
+#include "Privileges.h"
+#include "Programs.h"
+#include "Tmpfs.h"
+#include "WorkingFolder.h"
+#include "base/Errors.h"
+#include "flake/FlakeNumber.h"
+#include "flake/Random.h"
+#include "output/FlakeExport.h"
+#include "qt/ImageSurface.h"
+#include "qt/QtToolkit.h"
+
+namespace vrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+QtToolkit toolkit;
+
+using FileTest = test::WorkingFolderTest;
+
+// Default settings but Core 3, as the window shows them after its first start.
+FlakeRecipe TestRecipe() {
+    FlakeRecipe recipe;
+    recipe.State = 20240611;
+    recipe.Core = 3;
+    return recipe;
+}
+
+constexpr ColorRef SkyBlue = 0xFFAA00;
+
+// Where the tool is missing the row cannot be checked: skipped, saying which tool.
+std::string Tool(const char* name) {
+    const auto path = test::FindProgram(name);
+    return path ? *path : std::string();
+}
+
+// The file as the format's independent reader draws it, as ARGB32.
+QImage ReadBack(ExportFormat format, bool transparent, const std::string& file) {
+    switch (format) {
+    case ExportFormat::Bmp:
+    case ExportFormat::Png: {
+        QImageReader reader(QString::fromStdString(file));
+        return reader.read().convertToFormat(QImage::Format_ARGB32);
+    }
+    case ExportFormat::Svg:
+        test::OutputOf(Tool("rsvg-convert"),
+                       {"-f", "png", "-o", "svg-read.png", QString::fromStdString(file)});
+        return QImage("svg-read.png").convertToFormat(QImage::Format_ARGB32);
+    case ExportFormat::Pdf: {
+        QStringList arguments{"-png", "-singlefile", "-r", "72"};
+        if (transparent) {
+            arguments << "-transp";
+        }
+        arguments << QString::fromStdString(file) << "pdf-read";
+        test::OutputOf(Tool("pdftocairo"), arguments);
+        return QImage("pdf-read.png").convertToFormat(QImage::Format_ARGB32);
+    }
+    }
+    return QImage();
+}
+
+// The image as the symmetry measure sees it: the background (transparent, or within a small
+// distance of the background colour, where a reader smoothed the edges) as one colour.
+test::PixelReader FigureOf(const QImage& image, bool transparent) {
+    return [&image, transparent](int32_t x, int32_t y) -> ColorRef {
+        const QRgb p = image.pixel(x, y);
+        if (transparent) {
+            return qAlpha(p) < 128 ? 0xFFFFFFFFu : RgbColor(qRed(p), qGreen(p), qBlue(p));
+        }
+        const int distance = std::abs(qRed(p) - RedOf(SkyBlue)) +
+                             std::abs(qGreen(p) - GreenOf(SkyBlue)) +
+                             std::abs(qBlue(p) - BlueOf(SkyBlue));
+        return distance < 48 ? 0xFFFFFFFFu : RgbColor(qRed(p), qGreen(p), qBlue(p));
+    };
+}
+
+// The flake number as the file's metadata holds it, read by an independent reader.
+std::string NumberInMetadata(ExportFormat format, const std::string& file) {
+    switch (format) {
+    case ExportFormat::Bmp:
+        return std::string();
+    case ExportFormat::Png:
+        // Qt's reader takes a key with a blank for a description; ImageMagick reads it as is.
+        return test::OutputOf(Tool("identify"),
+                              {"-format", "%[Flake Number]", QString::fromStdString(file)})
+            .toStdString();
+    case ExportFormat::Svg: {
+        QXmlStreamReader xml(QByteArray::fromStdString(test::ReadBytes(file)));
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("identifier") &&
+                xml.namespaceUri() == QLatin1String("http://purl.org/dc/elements/1.1/")) {
+                return xml.readElementText().toStdString();
+            }
+        }
+        return xml.hasError() ? "XML error: " + xml.errorString().toStdString()
+                              : "no dc:identifier";
+    }
+    case ExportFormat::Pdf: {
+        const QString info =
+            QString::fromUtf8(test::OutputOf(Tool("pdfinfo"), {QString::fromStdString(file)}));
+        for (const QString& line : info.split('\n')) {
+            if (line.startsWith("Keywords:")) {
+                return line.mid(9).trimmed().toStdString();
+            }
+        }
+        return "no Keywords in: " + info.toStdString();
+    }
+    }
+    return std::string();
+}
+
+struct FormatRow {
+    const char* name;
+    ExportFormat format;
+    bool transparent;
+    int32_t width;
+    int32_t height;
+    const char* tool; // the independent reader, where it is not Qt's own
+};
+
+void PrintTo(const FormatRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SaveAsTest : public test::WorkingFolderTest,
+                   public ::testing::WithParamInterface<FormatRow> {};
+
+TEST_P(SaveAsTest, TheReaderFindsTheSizeTheBackgroundTheSymmetryAndTheNumber) {
+    const FormatRow& row = GetParam();
+    if (row.tool != nullptr && Tool(row.tool).empty()) {
+        GTEST_SKIP() << row.tool << " is not installed";
+    }
+    const FlakeRecipe recipe = TestRecipe();
+    const std::string number = FormatFlakeNumber(recipe);
+    ExportRequest request;
+    request.format = row.format;
+    request.width = row.width;
+    request.height = row.height;
+    request.transparent = row.transparent;
+    request.flakeNumber = number;
+    std::vector<double> progress;
+    request.progress = [&](double fraction) { progress.push_back(fraction); };
+    const std::string file = std::string("flake.") + ui::SaveFormatExtension(row.format);
+    SaveFlakeAs(toolkit, file, request, recipe);
+    EXPECT_EQ(test::Listing(), std::set<std::string>{"f " + file});
+
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), 0.0);
+    EXPECT_EQ(progress.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_GT(progress.size(), 10u) << "the draw reports as it goes";
+
+    const QImage image = ReadBack(row.format, row.transparent, file);
+    ASSERT_EQ(image.size(), QSize(row.width, row.height));
+    // The top-right corner is background: nothing is drawn there.
+    const QRgb corner = image.pixel(row.width - 1, 0);
+    if (row.transparent) {
+        EXPECT_EQ(qAlpha(corner), 0);
+    } else {
+        EXPECT_EQ(qAlpha(corner), 255);
+        EXPECT_EQ(corner & 0xFFFFFFu, test::ToRgb(SkyBlue) & 0xFFFFFFu);
+    }
+    // The arms: centre of the square of the smaller side, 95 % of its half.
+    const int size = std::min(row.width, row.height);
+    const double c = size / 2;
+    const double asymmetry = test::Asymmetry(FigureOf(image, row.transparent), row.width,
+                                             row.height, 0xFFFFFFFFu, c, c, 0.95 * size / 2);
+    EXPECT_LT(asymmetry, 0.02);
+
+    if (row.format != ExportFormat::Bmp) {
+        EXPECT_EQ(NumberInMetadata(row.format, file), number);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SaveAsTest,
+    ::testing::Values(FormatRow{"PngOpaque", ExportFormat::Png, false, 640, 480, "identify"},
+                      FormatRow{"PngTransparent", ExportFormat::Png, true, 500, 520, "identify"},
+                      FormatRow{"SvgOpaque", ExportFormat::Svg, false, 640, 480, "rsvg-convert"},
+                      FormatRow{"SvgTransparent", ExportFormat::Svg, true, 300, 300,
+                                "rsvg-convert"},
+                      FormatRow{"PdfOpaque", ExportFormat::Pdf, false, 640, 480, "pdftocairo"},
+                      FormatRow{"PdfTransparent", ExportFormat::Pdf, true, 400, 300, "pdftocairo"},
+                      FormatRow{"BmpOpaque", ExportFormat::Bmp, false, 333, 222, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The PNG holds exactly the pixels the renderer draws, by Qt's reader and by ImageMagick's, and
+// says which program made it.
+TEST_F(FileTest, APngHoldsTheDrawnPixelsAndNamesTheProgram) {
+    const FlakeRecipe recipe = TestRecipe();
+    ExportRequest request;
+    request.width = 720;
+    request.height = 400;
+    request.flakeNumber = FormatFlakeNumber(recipe);
+    SaveFlakeAs(toolkit, "flake.PNG", request, recipe);
+
+    RecipeFlake flake(recipe);
+    ImageSurface expected(720, 400);
+    flake.Draw(expected, 720, 400, FlakeOptions{});
+    EXPECT_EQ(test::FirstDifference(expected.image(), QImage("flake.PNG")), "") << "Qt";
+    EXPECT_EQ(QImageReader("flake.PNG").text("Software"), "Vrin 1.1.0.0");
+
+    const auto identify = test::FindProgram("identify");
+    if (!identify || !test::FindProgram("convert")) {
+        GTEST_SKIP() << "ImageMagick is not installed";
+    }
+    EXPECT_EQ(test::FirstDifference(expected.image(), test::ReadWithImageMagick("flake.PNG")), "")
+        << "ImageMagick";
+    const std::string verbose = test::OutputOf(*identify, {"-verbose", "flake.PNG"}).toStdString();
+    EXPECT_NE(verbose.find("Flake Number: " + request.flakeNumber), std::string::npos) << verbose;
+}
+
+// A PDF page of the size asked for, with the title and the flake number in its information,
+// and vector drawing: its size does not grow with the page.
+TEST_F(FileTest, APdfIsOnePageOfThePixelSizeWithTheNumberInItsInformation) {
+    const auto pdfinfo = test::FindProgram("pdfinfo");
+    if (!pdfinfo) {
+        GTEST_SKIP() << "pdfinfo is not installed";
+    }
+    const FlakeRecipe recipe = TestRecipe();
+    ExportRequest request;
+    request.format = ExportFormat::Pdf;
+    request.width = 1600;
+    request.height = 1200;
+    request.flakeNumber = FormatFlakeNumber(recipe);
+    SaveFlakeAs(toolkit, "small.pdf", request, recipe);
+    request.width = 8000;
+    request.height = 6000;
+    SaveFlakeAs(toolkit, "large.pdf", request, recipe);
+
+    const std::string info = test::OutputOf(*pdfinfo, {"small.pdf"}).toStdString();
+    EXPECT_NE(info.find("Title:           Vrin\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Subject:         Flake Number " + request.flakeNumber), std::string::npos)
+        << info;
+    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page size:       1600 x 1200 pts"), std::string::npos) << info;
+    const std::string large = test::OutputOf(*pdfinfo, {"large.pdf"}).toStdString();
+    EXPECT_NE(large.find("Page size:       8000 x 6000 pts"), std::string::npos) << large;
+    EXPECT_LT(fs::file_size("large.pdf"), fs::file_size("small.pdf") * 3 / 2);
+}
+
+TEST_F(FileTest, AnExistingFileIsKeptUnlessReplacingWasAskedFor) {
+    test::WriteBytes("flake.svg", "mine");
+    ExportRequest request;
+    request.format = ExportFormat::Svg;
+    try {
+        SaveFlakeAs(toolkit, "flake.svg", request, TestRecipe());
+        ADD_FAILURE() << "no error";
+    } catch (const FileCreateError& error) {
+        EXPECT_STREQ(error.what(), "Cannot create file \"flake.svg\". File exists");
+    }
+    EXPECT_EQ(test::ReadBytes("flake.svg"), "mine");
+    SaveFlakeAs(toolkit, "flake.svg", request, TestRecipe(), ExistingFile::Replace);
+    EXPECT_EQ(test::ReadBytes("flake.svg").rfind("<?xml", 0), 0u);
+    EXPECT_EQ(test::Listing(), std::set<std::string>{"f flake.svg"});
+}
+
+// The formats that reach the disk, each too large for a 16 kB disk.
+class FailedSaveTest : public test::WorkingFolderTest,
+                       public ::testing::WithParamInterface<ExportFormat> {
+  protected:
+    ExportRequest request() const {
+        ExportRequest r;
+        r.format = GetParam();
+        r.width = 1600;
+        r.height = 1200;
+        r.flakeNumber = FormatFlakeNumber(TestRecipe());
+        return r;
+    }
+};
+
+TEST_P(FailedSaveTest, AFullDiskLeavesNoPartialFile) {
+    fs::create_directory("disk");
+    test::ScopedTmpfs disk(path() + "/disk", "16k");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a small tmpfs: " << disk.error();
+    }
+    const std::string file = std::string("disk/flake.") + ui::SaveFormatExtension(GetParam());
+    EXPECT_THROW(SaveFlakeAs(toolkit, file, request(), TestRecipe()), StreamWriteError);
+    EXPECT_TRUE(fs::is_empty("disk"));
+    EXPECT_THROW(SaveFlakeAs(toolkit, file, request(), TestRecipe(), ExistingFile::Replace),
+                 StreamWriteError);
+    EXPECT_TRUE(fs::is_empty("disk"));
+}
+
+TEST_P(FailedSaveTest, AFolderWithoutWriteAccessIsTheCreationErrorNamingTheFile) {
+    fs::create_directory("locked");
+    ASSERT_EQ(::chmod("locked", 0555), 0);
+    const std::string file = std::string("locked/flake.") + ui::SaveFormatExtension(GetParam());
+    for (const ExistingFile existing : {ExistingFile::Keep, ExistingFile::Replace}) {
+        try {
+            test::ScopedAccessAsNobody nobody;
+            SaveFlakeAs(toolkit, file, request(), TestRecipe(), existing);
+            ADD_FAILURE() << "no error";
+        } catch (const FileCreateError& error) {
+            EXPECT_NE(std::string(error.what()).find("\"" + file + "\""), std::string::npos)
+                << error.what();
+        }
+        EXPECT_TRUE(fs::is_empty("locked"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FailedSaveTest,
+                         ::testing::Values(ExportFormat::Png, ExportFormat::Svg, ExportFormat::Pdf,
+                                           ExportFormat::Bmp),
+                         [](const auto& info) { return ui::SaveFormatExtension(info.param); });
+
+// An image larger than the memory there is: the out-of-resources error, and nothing written.
+TEST_F(FileTest, AnImageTooLargeForTheMemoryIsOutOfResourcesAndWritesNothing) {
+    for (const ExportFormat format : {ExportFormat::Png, ExportFormat::Bmp}) {
+        ExportRequest request;
+        request.format = format;
+        request.width = ui::MaxSaveSide;
+        request.height = ui::MaxSaveSide;
+        EXPECT_THROW(SaveFlakeAs(toolkit, "huge.png", request, TestRecipe()), OutOfResourcesError)
+            << ui::SaveFormatExtension(format);
+        EXPECT_THROW(toolkit.CreateTransparentImage(ui::MaxSaveSide, ui::MaxSaveSide),
+                     OutOfResourcesError);
+    }
+    EXPECT_TRUE(test::Listing().empty());
+}
+
+struct RequestRow {
+    const char* name;
+    ExportFormat format;
+    int32_t width;
+    int32_t height;
+    bool transparent;
+    const char* message; // empty: accepted
+};
+
+void PrintTo(const RequestRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RequestTest : public ::testing::TestWithParam<RequestRow> {};
+
+TEST_P(RequestTest, IsCheckedBeforeAnythingIsMade) {
+    const RequestRow& row = GetParam();
+    ExportRequest request;
+    request.format = row.format;
+    request.width = row.width;
+    request.height = row.height;
+    request.transparent = row.transparent;
+    std::string message;
+    try {
+        CheckExportRequest(request);
+    } catch (const VrinError& error) {
+        message = error.what();
+    }
+    EXPECT_EQ(message, row.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RequestTest,
+    ::testing::Values(
+        RequestRow{"Smallest", ExportFormat::Png, 16, 16, true, ""},
+        RequestRow{"Largest", ExportFormat::Svg, ui::MaxSaveSide, ui::MaxSaveSide, true, ""},
+        RequestRow{"TooNarrow", ExportFormat::Png, 15, 480, false,
+                   "The size 15 x 480 is outside 16 x 16 to 1048576 x 1048576 pixels"},
+        RequestRow{"TooHigh", ExportFormat::Pdf, 640, ui::MaxSaveSide + 1, false,
+                   "The size 640 x 1048577 is outside 16 x 16 to 1048576 x 1048576 pixels"},
+        RequestRow{"Negative", ExportFormat::Bmp, -640, 480, false,
+                   "The size -640 x 480 is outside 16 x 16 to 1048576 x 1048576 pixels"},
+        RequestRow{"TransparentBmp", ExportFormat::Bmp, 640, 480, true,
+                   "A BMP file has no transparent background"},
+        RequestRow{"OpaqueBmp", ExportFormat::Bmp, 640, 480, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct NameRow {
+    const char* name;
+    const char* fileName;
+    std::optional<ExportFormat> format;
+};
+
+void PrintTo(const NameRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class FormatOfNameTest : public ::testing::TestWithParam<NameRow> {};
+
+TEST_P(FormatOfNameTest, ComesFromTheExtensionInAnyCase) {
+    EXPECT_EQ(ui::SaveFormatOfName(GetParam().fileName), GetParam().format);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FormatOfNameTest,
+                         ::testing::Values(NameRow{"Bmp", "Vrin001.Bmp", ExportFormat::Bmp},
+                                           NameRow{"Png", "a/b/flake.png", ExportFormat::Png},
+                                           NameRow{"UpperSvg", "FLAKE.SVG", ExportFormat::Svg},
+                                           NameRow{"MixedPdf", "card.Pdf", ExportFormat::Pdf},
+                                           NameRow{"Jpeg", "photo.jpg", std::nullopt},
+                                           NameRow{"NoExtension", "flake", std::nullopt},
+                                           NameRow{"DotInFolder", "my.png/flake", std::nullopt},
+                                           NameRow{"DoubleExtension", "flake.png.pdf",
+                                                   ExportFormat::Pdf},
+                                           NameRow{"OnlyDot", "flake.", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The window's flake: the current profile kept, the tooth colours drawn from the program's
+// generator, as Save Bitmap draws it.
+TEST_F(FileTest, TheCurrentFlakeIsDrawnAsSaveBitmapDrawsIt) {
+    FlakeSettings settings;
+    ArmProfile profile;
+    {
+        PortableRandom random(99);
+        ScopedRandomSource scoped(random);
+        profile.GenerateProfile(settings.Comb.GetValue());
+    }
+    const ArmProfile kept = profile;
+    ExportRequest request;
+    request.width = 320;
+    request.height = 240;
+    {
+        PortableRandom random(7);
+        ScopedRandomSource scoped(random);
+        SaveFlakeAs(toolkit, "current.png", request, settings, profile);
+    }
+    EXPECT_TRUE(profile == kept);
+    ImageSurface expected(320, 240);
+    PortableRandom random(7);
+    ScopedRandomSource scoped(random);
+    DrawFlake(expected, 320, 240, KeepProfileMode, settings, profile);
+    EXPECT_EQ(test::FirstDifference(expected.image(), QImage("current.png")), "");
+}
+
+} // namespace
+} // namespace vrin

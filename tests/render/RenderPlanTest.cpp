@@ -1,0 +1,301 @@
+// The plan of a vrin-render run: the settings as the program's own rules make them, a series
+// that is the window's Test Draws after seeding, the file names, the combinations refused; and
+// the ordered making of a series on several threads.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "Files.h"
+#include "WorkingFolder.h"
+#include "flake/FlakeNumber.h"
+#include "flake/FlakeRecipe.h"
+#include "flake/Random.h"
+#include "qt/QtToolkit.h"
+#include "render/InOrder.h"
+#include "render/RenderPlan.h"
+#include "render/RenderRun.h"
+
+namespace vrin::render {
+namespace {
+
+class DiscardSurface : public Surface {
+  public:
+    ColorRef PenColor() const override { return pen_; }
+    void SetPenColor(ColorRef color) override { pen_ = color; }
+    void SetPenWidth(int32_t) override {}
+    void SetBrushColor(ColorRef) override {}
+    void SetFontHeight(int32_t) override {}
+    void Rectangle(int32_t, int32_t, int32_t, int32_t) override {}
+    void MoveTo(int32_t, int32_t) override {}
+    void LineTo(int32_t, int32_t) override {}
+    void TextOut(int32_t, int32_t, const std::string&) override {}
+
+  private:
+    ColorRef pen_ = 0;
+};
+
+RenderPlan Plan(const std::vector<std::string>& arguments, uint64_t clock = 1) {
+    return PlanRender(ParseRenderOptions(arguments), clock);
+}
+
+struct PatternRow {
+    const char* name;
+    const char* pattern;
+    int32_t n;
+    int32_t count;
+    const char* expected;
+};
+
+void PrintTo(const PatternRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class PatternTest : public ::testing::TestWithParam<PatternRow> {};
+
+TEST_P(PatternTest, PutsTheSequenceAndTheNumberInTheName) {
+    const PatternRow& row = GetParam();
+    EXPECT_EQ(ExpandPattern(row.pattern, row.n, row.count, "ABC-DEF"), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PatternTest,
+    ::testing::Values(PatternRow{"One", "vrin-{n}.png", 1, 1, "vrin-1.png"},
+                      PatternRow{"PaddedToTheCount", "f{n}.png", 7, 200, "f007.png"},
+                      PatternRow{"LastOfTheCount", "f{n}.png", 200, 200, "f200.png"},
+                      PatternRow{"Number", "{number}.svg", 3, 5, "ABC-DEF.svg"},
+                      PatternRow{"Both", "d/{n}_{number}_{n}", 2, 10, "d/02_ABC-DEF_02"},
+                      PatternRow{"OtherBraces", "{x}{n", 2, 10, "{x}{n"},
+                      PatternRow{"NoPlaceholder", "same.pdf", 2, 10, "same.pdf"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The series of a seed is what the window's Test Draws make one after the other after the
+// program's generator was seeded with it.
+TEST(SeriesTest, IsTheTestDrawsAfterSeeding) {
+    const RenderPlan plan = Plan({"--count", "12", "--seed", "424242", "--comb", "150"});
+    ASSERT_EQ(plan.flakes.size(), 12u);
+    FlakeSettings settings;
+    settings.SpinEdit3Change();
+    settings.Comb.SetValue(150);
+    ArmProfile profile;
+    DiscardSurface window;
+    Randomize(424242);
+    for (const PlannedFlake& flake : plan.flakes) {
+        const FlakeRecipe drawn = DrawNewFlake(window, 640, 480, settings, profile);
+        EXPECT_TRUE(flake.recipe == drawn) << flake.number;
+        EXPECT_EQ(flake.number, FormatFlakeNumber(drawn));
+        EXPECT_EQ(flake.recipe.Comb, 150);
+        EXPECT_EQ(flake.recipe.Core, 5) << "the Comb rule ran";
+    }
+    EXPECT_EQ(plan.flakes[11].fileName, "vrin-12.png");
+    EXPECT_TRUE(Plan({"--count", "12", "--seed", "424242", "--comb", "150"}).flakes[5].recipe ==
+                plan.flakes[5].recipe);
+    EXPECT_FALSE(Plan({"--count", "12", "--seed", "424243", "--comb", "150"}).flakes[5].recipe ==
+                 plan.flakes[5].recipe);
+    // Without a seed the clock's starts the series.
+    EXPECT_TRUE(Plan({"--comb=150"}, 424242).flakes[0].recipe == plan.flakes[0].recipe);
+}
+
+struct SettingsRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* file; // the settings file's content, or null for none
+    FlakeRecipe expected;
+};
+
+void PrintTo(const SettingsRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+FlakeRecipe R(int32_t turn, int32_t color, int32_t comb, int32_t core, int32_t bg, int32_t info) {
+    FlakeRecipe r;
+    r.State = 5;
+    r.Turn = turn;
+    r.Color = color;
+    r.Comb = comb;
+    r.Core = core;
+    r.BgColor = bg;
+    r.Information = info;
+    return r;
+}
+
+class SettingsTest : public test::WorkingFolderTest,
+                     public ::testing::WithParamInterface<SettingsRow> {};
+
+TEST_P(SettingsTest, FollowTheProgramsOwnRules) {
+    const SettingsRow& row = GetParam();
+    if (row.file != nullptr) {
+        test::WriteBytes("VrinF.ini", row.file);
+    }
+    std::vector<std::string> arguments = row.arguments;
+    arguments.insert(arguments.end(), {"--seed", "5"});
+    const RenderPlan plan = Plan(arguments);
+    ASSERT_EQ(plan.flakes.size(), 1u);
+    EXPECT_TRUE(plan.flakes[0].recipe == row.expected) << plan.flakes[0].number;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SettingsTest,
+    ::testing::Values(SettingsRow{"FirstStart", {}, nullptr, R(0, 150, 100, 3, 1, 0)},
+                      SettingsRow{"ByName",
+                                  {"--turn=7", "--color=255", "--comb=200", "--core=7",
+                                   "--bg=black", "--info=off"},
+                                  nullptr,
+                                  R(7, 255, 200, 7, 3, 1)},
+                      SettingsRow{
+                          "CombRuleResetsCore", {"--comb=60"}, nullptr, R(0, 150, 60, 2, 1, 0)},
+                      SettingsRow{"DefaultsFileKeepsCoreSeven",
+                                  {"--settings=VrinF.ini"},
+                                  "0\r\n150\r\n100\r\n7\r\n1\r\n1\r\n0\r\n",
+                                  R(0, 150, 100, 7, 1, 0)},
+                      SettingsRow{"FileClampsAsTheWindowDoes",
+                                  {"--settings", "VrinF.ini", "--bg=white"},
+                                  "75\n300\n150\n9\n9\n-3\n9\n",
+                                  R(0, 255, 150, 5, 0, 1)},
+                      SettingsRow{"NoBackgroundItemFromTheFile",
+                                  {"--settings=VrinF.ini"},
+                                  "1\n100\n100\n1\n1\n-1\n-1\n",
+                                  R(1, 100, 100, 1, -1, -1)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
+void PrintTo(const RefusalRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RefusalTest : public test::WorkingFolderTest,
+                    public ::testing::WithParamInterface<RefusalRow> {};
+
+TEST_P(RefusalTest, IsAUsageErrorBeforeAnythingIsDrawn) {
+    try {
+        Plan(GetParam().arguments);
+        ADD_FAILURE() << "accepted";
+    } catch (const UsageError& error) {
+        EXPECT_STREQ(error.what(), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RefusalTest,
+    ::testing::Values(
+        RefusalRow{"CoreAboveTheCombRule",
+                   {"--comb=150", "--core=6"},
+                   "--core 6 is outside 1..5 (Comb 150 div 27)"},
+        RefusalRow{
+            "CoreAboveTheFirstStart", {"--core=4"}, "--core 4 is outside 1..3 (Comb 100 div 27)"},
+        RefusalRow{"SeveralToStandardOutput",
+                   {"-c", "2", "-o", "-"},
+                   "-o - writes one image, and 2 flakes are asked for"},
+        RefusalRow{"ListToStandardOutput",
+                   {"-l", "-o", "-"},
+                   "--list cannot be combined with -o -: the image goes to standard output"},
+        RefusalRow{"OneNameForASeries",
+                   {"-c", "3", "-o", "flake.png"},
+                   "-o 'flake.png' gives two flakes the name 'flake.png': put {n} or {number} "
+                   "in it"},
+        RefusalRow{"UnknownExtension",
+                   {"-o", "flake.jpg"},
+                   "-o 'flake.jpg' does not end in .bmp, .png, .svg or .pdf: give --format"},
+        RefusalRow{"TransparentBmp",
+                   {"-o", "f.bmp", "-t"},
+                   "--transparent: a BMP file has no transparent background"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using PlanFileTest = test::WorkingFolderTest;
+
+TEST_F(PlanFileTest, ASettingsFileFailsWithTheProgramsOwnMessages) {
+    EXPECT_THROW(Plan({"--settings=VrinF.ini"}), FileOpenError);
+    test::WriteBytes("VrinF.ini", "0\r\n150\r\nabc\r\n");
+    try {
+        Plan({"--settings=VrinF.ini"});
+        ADD_FAILURE() << "accepted";
+    } catch (const ConversionError& error) {
+        EXPECT_STREQ(error.what(), "'abc' is not a valid integer value");
+    }
+}
+
+TEST(MakeInOrderTest, HandsOnEveryResultInOrderWhateverThreadMadeIt) {
+    for (const unsigned threads : {1u, 2u, 5u}) {
+        std::vector<size_t> order;
+        MakeInOrder(
+            40, threads,
+            [](size_t i) {
+                // Later items finish first now and then.
+                std::this_thread::sleep_for(std::chrono::microseconds((40 - i) % 7 * 300));
+                return std::to_string(i * i);
+            },
+            [&](size_t i, std::string& result) {
+                EXPECT_EQ(result, std::to_string(i * i));
+                order.push_back(i);
+            });
+        ASSERT_EQ(order.size(), 40u) << threads << " threads";
+        for (size_t i = 0; i < order.size(); ++i) {
+            EXPECT_EQ(order[i], i);
+        }
+    }
+}
+
+TEST(MakeInOrderTest, StopsAtTheFirstFailureWithNothingHandedOnAfterIt) {
+    for (const unsigned threads : {1u, 3u}) {
+        for (const bool inMake : {true, false}) {
+            std::vector<size_t> consumed;
+            std::atomic<size_t> made{0};
+            EXPECT_THROW(MakeInOrder(
+                             1000, threads,
+                             [&](size_t i) {
+                                 ++made;
+                                 if (inMake && i == 5) {
+                                     throw std::runtime_error("make");
+                                 }
+                                 return std::string();
+                             },
+                             [&](size_t i, std::string&) {
+                                 if (!inMake && i == 5) {
+                                     throw std::runtime_error("consume");
+                                 }
+                                 consumed.push_back(i);
+                             }),
+                         std::runtime_error);
+            EXPECT_EQ(consumed, (std::vector<size_t>{0, 1, 2, 3, 4}));
+            EXPECT_LT(made.load(), 30u) << "the workers stop soon after";
+        }
+    }
+}
+
+// The progress bar: on a terminal, once the run has taken its time (here at once), drawn over
+// itself and taken off the line at the end; never where standard error is no terminal.
+TEST_F(PlanFileTest, TheProgressBarIsDrawnOnATerminalOnlyAndClearedAtTheEnd) {
+    QtToolkit toolkit;
+    for (const bool terminal : {true, false}) {
+        std::ostringstream out, err;
+        RenderIo io{out, err};
+        io.errIsTerminal = terminal;
+        io.progressAfter = std::chrono::milliseconds(0);
+        io.threads = 2;
+        ASSERT_EQ(RunRender({"-c", "4", "--seed", "3", "-s", "32x32", "-o", "{n}.svg", "--force"},
+                            toolkit, io),
+                  0)
+            << err.str();
+        if (!terminal) {
+            EXPECT_EQ(err.str(), "");
+            continue;
+        }
+        const std::string bar = err.str();
+        EXPECT_NE(bar.find("\rvrin-render: [##########          "), std::string::npos) << bar;
+        EXPECT_NE(bar.find("] 1/4"), std::string::npos) << bar;
+        EXPECT_NE(bar.find("] 4/4"), std::string::npos) << bar;
+        EXPECT_EQ(bar.back(), '\r') << "the line is left empty";
+        EXPECT_EQ(bar.find('\n'), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace vrin::render

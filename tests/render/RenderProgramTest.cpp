@@ -1,0 +1,251 @@
+// The real vrin-render as a script runs it, with no display and no terminal: exit codes and
+// messages, files byte for byte, standard output, the list, and refusals that leave every file
+// before them whole and no partial file.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcessEnvironment>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Files.h"
+#include "Images.h"
+#include "Programs.h"
+#include "Tmpfs.h"
+#include "WorkingFolder.h"
+#include "flake/FlakeNumber.h"
+#include "flake/FlakeRecipe.h"
+#include "flake/Random.h"
+#include "qt/ImageSurface.h"
+
+namespace vrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Without a display of any kind: vrin-render must not need one.
+QProcessEnvironment NoDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(name);
+    }
+    return environment;
+}
+
+test::ProgramRun Render(const QStringList& arguments) {
+    return test::RunProgram(VRIN_RENDER, arguments, NoDisplay());
+}
+
+// Runs it as the user nobody where the tests run as root, so that file modes apply.
+test::ProgramRun RenderAsNobody(const QStringList& arguments) {
+    if (::geteuid() != 0) {
+        return Render(arguments);
+    }
+    const auto setpriv = test::FindProgram("setpriv");
+    if (!setpriv) {
+        return {};
+    }
+    QStringList all{"--reuid=65534", "--regid=65534", "--clear-groups", VRIN_RENDER};
+    all << arguments;
+    return test::RunProgram(*setpriv, all, NoDisplay());
+}
+
+using RenderProgramTest = test::WorkingFolderTest;
+
+struct ExitRow {
+    const char* name;
+    QStringList arguments;
+    int exitCode;
+    const char* err; // the whole of standard error
+};
+
+void PrintTo(const ExitRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ExitCodeTest : public test::WorkingFolderTest,
+                     public ::testing::WithParamInterface<ExitRow> {};
+
+TEST_P(ExitCodeTest, EndsWithItsCodeAndOneLine) {
+    const ExitRow& row = GetParam();
+    const test::ProgramRun run = Render(row.arguments);
+    EXPECT_EQ(run.exitCode, row.exitCode);
+    EXPECT_EQ(run.err.toStdString(), row.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ExitCodeTest,
+    ::testing::Values(
+        ExitRow{"Written", {"-s", "64x48"}, 0, ""},
+        ExitRow{"BadValue", {"--comb", "300"}, 2, "vrin-render: --comb 300 is outside 60..200\n"},
+        ExitRow{"BadOption", {"--colour=100"}, 2, "vrin-render: unknown option '--colour'\n"},
+        ExitRow{"BadCombination",
+                {"-c", "2", "-o", "-"},
+                2,
+                "vrin-render: -o - writes one image, and 2 flakes are asked for\n"},
+        ExitRow{"MissingFolder",
+                {"-o", "no/such/folder/{n}.png", "-s", "64x48"},
+                1,
+                "vrin-render: Cannot create file \"no/such/folder/1.png\". No such file or "
+                "directory\n"},
+        ExitRow{"TooLargeForTheMemory",
+                {"-s", "1048576x1048576", "-o", "big.png"},
+                1,
+                "vrin-render: Cannot write \"big.png\": Out of system resources\n"},
+        ExitRow{"MissingSettingsFile",
+                {"--settings", "VrinF.ini"},
+                1,
+                "vrin-render: Cannot open file \"VrinF.ini\". No such file or directory\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderProgramTest, HelpAndVersionGoToStandardOutput) {
+    const test::ProgramRun version = Render({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.toStdString(), "vrin-render (Vrin 1.1.0.0)\n");
+    const test::ProgramRun help = Render({"-h"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.left(30).toStdString(), "Usage: vrin-render [OPTION]...");
+    EXPECT_TRUE(help.err.isEmpty());
+    EXPECT_TRUE(test::Listing().empty());
+}
+
+// A series of 20 flakes from a seed, written twice, gives the same files byte for byte; the list
+// names each file with its number, and the number of one of them gives that file again.
+class SeriesTest : public test::WorkingFolderTest,
+                   public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SeriesTest, ASeededSeriesIsMadeAgainByteForByteAndEachFlakeByItsNumber) {
+    const std::string extension = GetParam();
+    const QString pattern = QString::fromStdString("/{n}." + extension);
+    fs::create_directories("first");
+    fs::create_directories("second");
+    const QStringList series{"--count", "20", "--seed", "31337", "-s", "320x240", "--list"};
+    const test::ProgramRun first = Render(QStringList(series) << "-o"
+                                                              << "first" + pattern);
+    const test::ProgramRun second = Render(QStringList(series) << "-o"
+                                                               << "second" + pattern);
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_TRUE(first.err.isEmpty()) << "nothing extra where standard error is no terminal";
+
+    const QStringList lines = QString::fromUtf8(first.out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 20);
+    std::set<std::string> numbers;
+    for (int k = 1; k <= 20; ++k) {
+        const std::string name = (k < 10 ? "0" : "") + std::to_string(k) + "." + extension;
+        EXPECT_EQ(test::ReadBytes("first/" + name), test::ReadBytes("second/" + name)) << name;
+        const QStringList fields = lines[k - 1].split('\t');
+        ASSERT_EQ(fields.size(), 2);
+        EXPECT_EQ(fields[0].toStdString(), "first/" + name);
+        numbers.insert(fields[1].toStdString());
+        EXPECT_NO_THROW(ParseFlakeNumber(fields[1].toStdString()));
+    }
+    EXPECT_EQ(numbers.size(), 20u) << "every flake of the series is another";
+    EXPECT_EQ(QString::fromUtf8(second.out).split('\n', Qt::SkipEmptyParts)[4].split('\t')[1],
+              lines[4].split('\t')[1]);
+
+    const QString number = lines[6].split('\t')[1];
+    const QString alone = QString::fromStdString("alone." + extension);
+    const test::ProgramRun one =
+        Render(QStringList{"--number", number, "-s", "320x240", "-o", alone});
+    ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
+    EXPECT_EQ(test::ReadBytes(alone.toStdString()), test::ReadBytes("first/07." + extension));
+    // On standard output, the same bytes.
+    const test::ProgramRun out = Render(QStringList{"-n", number, "-s", "320x240", "-o", "-", "-f",
+                                                    QString::fromStdString(extension)});
+    ASSERT_EQ(out.exitCode, 0);
+    EXPECT_EQ(out.out.toStdString(), test::ReadBytes(alone.toStdString()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SeriesTest, ::testing::Values("png", "svg", "pdf", "bmp"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// The number of a flake drawn by a Test Draw makes the same pixels in vrin-render at that size.
+TEST_F(RenderProgramTest, AWindowsFlakeNumberRendersToTheSamePixels) {
+    FlakeSettings settings;
+    settings.SpinEdit3Change();
+    settings.Information.SetItemIndex(1); // the window's text is in the window's own face
+    settings.Turn.SetValue(17);
+    ArmProfile profile;
+    ImageSurface window(628, 480);
+    Randomize(987654321);
+    const FlakeRecipe drawn = DrawNewFlake(window, 628, 480, settings, profile);
+    const test::ProgramRun run = Render({"-n", QString::fromStdString(FormatFlakeNumber(drawn)),
+                                         "-s", "628x480", "-o", "number.png"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(test::FirstDifference(window.image(), QImage("number.png")), "");
+}
+
+TEST_F(RenderProgramTest, AnExistingFileIsRefusedWithoutForceAndNothingIsWritten) {
+    test::WriteBytes("2.svg", "mine");
+    const test::ProgramRun refused = Render({"-c", "3", "--seed", "1", "-o", "{n}.svg"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err.toStdString(),
+              "vrin-render: Cannot create file \"2.svg\". File exists; --force replaces it\n");
+    EXPECT_EQ(test::Listing(), std::set<std::string>{"f 2.svg"});
+    EXPECT_EQ(test::ReadBytes("2.svg"), "mine");
+
+    const test::ProgramRun forced = Render({"-c", "3", "--seed", "1", "-o", "{n}.svg", "--force"});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+    EXPECT_EQ(test::ReadBytes("2.svg").rfind("<?xml", 0), 0u);
+    EXPECT_EQ(test::Listing(), (std::set<std::string>{"f 1.svg", "f 2.svg", "f 3.svg"}));
+}
+
+TEST_F(RenderProgramTest, AFolderWithoutWriteAccessIsRefusedNamingTheFile) {
+    fs::create_directory("locked");
+    ASSERT_EQ(::chmod("locked", 0555), 0);
+    const test::ProgramRun run = RenderAsNobody({"-s", "64x48", "-o", "locked/{n}.pdf"});
+    if (run.exitCode == -1 && ::geteuid() == 0) {
+        GTEST_SKIP() << "setpriv is not installed";
+    }
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.toStdString(),
+              "vrin-render: Cannot create file \"locked/1.pdf\". Permission denied\n");
+    EXPECT_TRUE(fs::is_empty("locked"));
+}
+
+// A disk that fills part-way through a series: the files before are whole and named, the one
+// that did not fit is not there, and none after it was begun.
+TEST_F(RenderProgramTest, AFullDiskPartWayThroughASeriesKeepsTheFilesBeforeIt) {
+    fs::create_directory("disk");
+    test::ScopedTmpfs disk(path() + "/disk", "48k");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a small tmpfs: " << disk.error();
+    }
+    fs::create_directory("whole");
+    const QStringList series{"-c", "12", "--seed", "2", "-s", "240x180"};
+    ASSERT_EQ(Render(QStringList(series) << "-o"
+                                         << "whole/{n}.png")
+                  .exitCode,
+              0);
+    const test::ProgramRun run = Render(QStringList(series) << "-o"
+                                                            << "disk/{n}.png");
+    EXPECT_EQ(run.exitCode, 1);
+    const QStringList err = QString::fromUtf8(run.err).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(err.size(), 2) << run.err.toStdString();
+
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator("disk")) {
+        kept.push_back(entry.path().filename().string());
+    }
+    std::sort(kept.begin(), kept.end());
+    ASSERT_FALSE(kept.empty()) << "the disk holds a few";
+    ASSERT_LT(kept.size(), 12u) << "and not all";
+    std::string named = "vrin-render: written before the failure, whole:";
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const std::string name = (i + 1 < 10 ? "0" : "") + std::to_string(i + 1) + ".png";
+        EXPECT_EQ(kept[i], name) << "the files are the first ones, in order";
+        EXPECT_EQ(test::ReadBytes("disk/" + name), test::ReadBytes("whole/" + name)) << name;
+        named += " disk/" + name;
+    }
+    const std::string failed =
+        (kept.size() + 1 < 10 ? "disk/0" : "disk/") + std::to_string(kept.size() + 1) + ".png";
+    EXPECT_EQ(err[0].toStdString(), "vrin-render: Cannot write \"" + failed +
+                                        "\": Stream write error. No space left on device");
+    EXPECT_EQ(err[1].toStdString(), named);
+}
+
+} // namespace
+} // namespace vrin
