@@ -2,8 +2,10 @@
 
 #include <commctrl.h>
 
+#include "base/Errors.h"
 #include "win32/DibCanvas.h"
 #include "win32/MessageBoxes.h"
+#include "win32/PngEncoder.h"
 #include "win32/Win32Form.h"
 #include "win32/Win32Printer.h"
 
@@ -64,6 +66,20 @@ void Win32Toolkit::FormGone(Win32Form* form) {
 
 std::unique_ptr<ui::ImageCanvas> Win32Toolkit::CreateImage(int32_t width, int32_t height) {
     return std::make_unique<DibCanvas>(width, height);
+}
+
+std::unique_ptr<ui::ImageCanvas> Win32Toolkit::CreateTransparentImage(int32_t, int32_t) {
+    throw VrinError("A transparent background is not available in the Windows build");
+}
+
+std::string Win32Toolkit::EncodePng(const raster::ConstPixelView& pixels, bool withAlpha,
+                                    const std::vector<ui::ImageText>& texts) {
+    return StoredPngBytes(pixels, withAlpha, texts);
+}
+
+std::string Win32Toolkit::RenderPdf(int32_t, int32_t, const std::string&,
+                                    const std::function<void(Surface&)>&) {
+    throw VrinError("PDF files are not available in the Windows build");
 }
 
 int32_t Win32Toolkit::DisplayDepth() const {

@@ -20,6 +20,14 @@ class Win32Toolkit : public ui::Toolkit {
 
     std::unique_ptr<ui::Form> CreateForm(ui::FormEvents& events) override;
     std::unique_ptr<ui::ImageCanvas> CreateImage(int32_t width, int32_t height) override;
+    // GDI draws no opacity: a transparent background is not offered on Windows yet.
+    std::unique_ptr<ui::ImageCanvas> CreateTransparentImage(int32_t width, int32_t height) override;
+    // Uncompressed PNG files (win32/PngEncoder.h).
+    std::string EncodePng(const raster::ConstPixelView& pixels, bool withAlpha,
+                          const std::vector<ui::ImageText>& texts) override;
+    // Windows has no PDF writer of its own that the program can call: not offered yet.
+    std::string RenderPdf(int32_t width, int32_t height, const std::string& title,
+                          const std::function<void(Surface&)>& draw) override;
     // GetDeviceCaps BITSPIXEL x PLANES of the screen.
     int32_t DisplayDepth() const override;
     ui::PrintDevice& Printer() override;
