@@ -3,6 +3,9 @@
 //   vrin-probe window        the program's window (class VrinForm): outer and client size,
 //                            position, the virtual desktop, visibility, the screen's depth
 //   vrin-probe box CAPTION   a message box or task dialog of that caption: its texts, its buttons
+//   vrin-probe menu          the popup menu that is open: its items' texts (caption, a tab, the
+//                            shortcut), "separator" between groups, and "grey" before a disabled
+//                            one
 #include <cstdio>
 #include <string>
 
@@ -85,6 +88,42 @@ int box(const wchar_t* caption) {
     return 0;
 }
 
+int menu() {
+    HWND popup = nullptr;
+    while ((popup = FindWindowExW(nullptr, popup, L"#32768", nullptr)) != nullptr) {
+        if (IsWindowVisible(popup)) {
+            break;
+        }
+    }
+    if (popup == nullptr) {
+        std::printf("missing\n");
+        return 1;
+    }
+    HMENU items = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+    const int count = items != nullptr ? GetMenuItemCount(items) : -1;
+    std::printf("open %d\n", count);
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_STATE;
+        GetMenuItemInfoW(items, static_cast<UINT>(i), TRUE, &info);
+        if ((info.fType & MFT_SEPARATOR) != 0) {
+            std::printf("separator\n");
+            continue;
+        }
+        wchar_t text[256] = {};
+        GetMenuStringW(items, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+        std::wstring shown = text;
+        for (wchar_t& c : shown) {
+            if (c == L'\t') {
+                c = L'|';
+            }
+        }
+        std::printf("%s%s\n", (info.fState & MFS_GRAYED) != 0 ? "grey " : "", utf8(shown).c_str());
+    }
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -93,8 +132,10 @@ int wmain(int argc, wchar_t** argv) {
         result = window();
     } else if (argc == 3 && lstrcmpW(argv[1], L"box") == 0) {
         result = box(argv[2]);
+    } else if (argc == 2 && lstrcmpW(argv[1], L"menu") == 0) {
+        result = menu();
     } else {
-        std::fprintf(stderr, "usage: vrin-probe window | box CAPTION\n");
+        std::fprintf(stderr, "usage: vrin-probe window | box CAPTION | menu\n");
     }
     std::fflush(stdout);
     return result;

@@ -15,7 +15,11 @@
 # - Print: the confirmation box (caption "Confirm", "Print OK", OK then Cancel); Escape prints
 #   nothing and shows nothing; OK with no printer gives the missing-default-printer error. The
 #   session's Wine prefix has no printer: no CUPS server is reachable from it (CUPS_SERVER points
-#   nowhere), so Wine's spooler lists none.
+#   nowhere), so Wine's spooler lists none;
+# - the context menu: a right click in the drawing area opens it with every item's shortcut (Back
+#   and Forward greyed before a second flake), a right click on the panel does not; Escape closes
+#   it, Shift+F10 opens it from the keyboard, and F1 (About's shortcut) shows the About box with
+#   the version.
 #
 # The program runs under the Wine loader that matches its build. This machine (and CI) cannot
 # execute 32-bit code at all, so 32-bit Wine does not run here: scripts/test-windows.sh then
@@ -289,6 +293,51 @@ else
     fail "print: no window"
 fi
 unset CUPS_SERVER
+
+# --- the context menu and About ---
+dir=$work/menu
+mkdir -p "$dir"
+version=$(sed -n 's/^project(vrin VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+start "$dir"
+if w=$(main_window); then
+    read -r cw ch <<<"$(field client)"
+    xdotool mousemove --window "$w" $((cw - 50)) 40 click 3 # on the panel
+    sleep 0.5
+    expect_eq "a right click on the panel opens no menu" "$(probe menu | head -1)" "missing"
+    xdotool mousemove --window "$w" 60 60 click 3
+    if wait_for probe menu; then
+        expect_eq "the context menu's items" "$(probe menu | paste -sd '/')" \
+            "open 10/Save As...|Ctrl+Shift+S/Copy Image|Ctrl+Shift+C/separator/grey Back|Alt+Left/grey Forward|Alt+Right/separator/Flake Number...|Ctrl+L/Print...|Ctrl+Shift+P/separator/About Vrin|F1"
+        keys Escape
+        sleep 0.5
+        expect_eq "Escape closes the menu" "$(probe menu | head -1)" "missing"
+    else
+        fail "a right click in the drawing area opens no menu"
+    fi
+    keys shift+F10
+    if wait_for probe menu; then
+        ok "Shift+F10 opens the menu"
+        keys Escape
+    else
+        fail "Shift+F10 opens no menu"
+    fi
+    sleep 0.5
+    xdotool windowactivate --sync "$w" >/dev/null 2>&1
+    keys F1
+    if wait_for has_window "About Vrin"; then
+        expect_eq "the About box names the version" \
+            "$(probe box "About Vrin" | awk '$1 == "text" { $1 = ""; sub(/^ /, ""); print; exit }')" \
+            "Vrin $version"
+        xdotool windowactivate --sync "$(visible_window "About Vrin")" >/dev/null 2>&1
+        keys Return
+    else
+        fail "F1 shows no About box"
+    fi
+    wmctrl -i -c "$w"
+    expect_end "close after the menu"
+else
+    fail "menu: no window"
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
