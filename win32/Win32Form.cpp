@@ -548,8 +548,9 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CONTEXTMENU: {
         // The Menu key wherever the focus is (an entry has its own menu for its text), a right
         // click only on the drawing area, left of the panel.
+        // From the keyboard both coordinates are -1 (the low 32 bits of lParam, also on Win64).
         POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        if (lParam == -1) {
+        if (at.x == -1 && at.y == -1) {
             at = {16, 16};
             ClientToScreen(hwnd_, &at);
             popupMenu(at);
