@@ -29,7 +29,7 @@ case "$kind" in
     exit 1
     ;;
 esac
-windows_dlls='^(KERNEL32|USER32|GDI32|COMCTL32|WINSPOOL\.DRV|IMM32|msvcrt|ADVAPI32|SHELL32|OLE32)(\.dll)?$'
+windows_dlls='^(KERNEL32|USER32|GDI32|COMCTL32|COMDLG32|WINSPOOL\.DRV|IMM32|msvcrt|ADVAPI32|SHELL32|OLE32)(\.dll)?$'
 others=$(objdump -p "$out/vrin.exe" | awk '/DLL Name:/ { print $3 }' | grep -Eiv "$windows_dlls" || true)
 if [ -n "$others" ]; then
     echo "build-windows: vrin.exe needs DLLs that are not Windows' own: $others" >&2

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "base/Errors.h"
 #include "win32/WinText.h"
@@ -19,7 +21,110 @@ bool keyDown(int key) {
     return (GetKeyState(key) & 0x8000) != 0;
 }
 
+// A key with its modifiers, as a shortcut names it.
+struct KeyChord {
+    UINT key = 0;
+    bool ctrl = false;
+    bool shift = false;
+    bool alt = false;
+    bool operator==(const KeyChord& other) const {
+        return key == other.key && ctrl == other.ctrl && shift == other.shift && alt == other.alt;
+    }
+};
+
+// "Ctrl+Shift+S", "Alt+Left", "F1": modifiers, then one key.
+KeyChord parseShortcut(const std::string& shortcut) {
+    KeyChord chord;
+    std::string rest = shortcut;
+    for (;;) {
+        const size_t plus = rest.find('+');
+        if (plus == std::string::npos || plus + 1 == rest.size()) {
+            break;
+        }
+        const std::string modifier = rest.substr(0, plus);
+        if (modifier == "Ctrl") {
+            chord.ctrl = true;
+        } else if (modifier == "Shift") {
+            chord.shift = true;
+        } else if (modifier == "Alt") {
+            chord.alt = true;
+        } else {
+            throw VrinError("The shortcut \"" + shortcut + "\" has an unknown modifier");
+        }
+        rest = rest.substr(plus + 1);
+    }
+    static const struct {
+        const char* name;
+        UINT key;
+    } named[] = {{"Left", VK_LEFT},    {"Right", VK_RIGHT}, {"Up", VK_UP},
+                 {"Down", VK_DOWN},    {"Home", VK_HOME},   {"End", VK_END},
+                 {"PgUp", VK_PRIOR},   {"PgDown", VK_NEXT}, {"Ins", VK_INSERT},
+                 {"Del", VK_DELETE},   {"Space", VK_SPACE}, {"Esc", VK_ESCAPE},
+                 {"Return", VK_RETURN}};
+    if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0]))) {
+        chord.key = static_cast<UINT>(std::toupper(static_cast<unsigned char>(rest[0])));
+        return chord;
+    }
+    if (rest.size() >= 2 && rest.size() <= 3 && rest[0] == 'F' &&
+        rest.find_first_not_of("0123456789", 1) == std::string::npos) {
+        const int number = std::stoi(rest.substr(1));
+        if (number >= 1 && number <= 24) {
+            chord.key = static_cast<UINT>(VK_F1 + number - 1);
+            return chord;
+        }
+    }
+    for (const auto& entry : named) {
+        if (rest == entry.name) {
+            chord.key = entry.key;
+            return chord;
+        }
+    }
+    throw VrinError("The shortcut \"" + shortcut + "\" names no key");
+}
+
+// The keys an edit control uses for its text: its clipboard keys, select all and undo, and the
+// moves of the caret.
+bool editKey(const KeyChord& chord) {
+    if (chord.ctrl && !chord.alt && !chord.shift &&
+        (chord.key == 'C' || chord.key == 'V' || chord.key == 'X' || chord.key == 'A' ||
+         chord.key == 'Z')) {
+        return true;
+    }
+    const bool move = chord.key == VK_LEFT || chord.key == VK_RIGHT || chord.key == VK_UP ||
+                      chord.key == VK_DOWN || chord.key == VK_HOME || chord.key == VK_END;
+    return move && !chord.alt;
+}
+
+bool isEdit(HWND window) {
+    wchar_t name[16] = {};
+    return window != nullptr && GetClassNameW(window, name, 16) > 0 &&
+           lstrcmpiW(name, L"Edit") == 0;
+}
+
 } // namespace
+
+// One command of the context menu: its item in the popup menu and its shortcut.
+class Win32Form::Item : public ui::MenuItem {
+  public:
+    Item(HMENU menu, UINT id, KeyChord chord, std::function<void()> command)
+        : menu_(menu), id_(id), chord_(chord), command_(std::move(command)) {}
+    void SetEnabled(bool enabled) override {
+        enabled_ = enabled;
+        EnableMenuItem(menu_, id_, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    }
+    bool Enabled() const override { return enabled_; }
+
+    UINT Id() const { return id_; }
+    const KeyChord& Chord() const { return chord_; }
+    void Run() const { command_(); }
+
+  private:
+    HMENU menu_;
+    UINT id_;
+    KeyChord chord_;
+    std::function<void()> command_;
+    bool enabled_ = true;
+};
 
 Win32Form::Win32Form(ui::FormEvents& events) : events_(events) {
     Create(FormClass, WS_EX_CONTROLPARENT, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
@@ -28,6 +133,10 @@ Win32Form::Win32Form(ui::FormEvents& events) : events_(events) {
                                 WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
+    menu_ = CreatePopupMenu();
+    if (menu_ == nullptr) {
+        throw OutOfResourcesError();
+    }
     // Focus rectangles and keyboard cues show from the start, as in a dialog.
     SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL),
                  0);
@@ -43,6 +152,9 @@ Win32Form::~Win32Form() {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         DestroyWindow(hwnd_);
         hwnd_ = nullptr;
+    }
+    if (menu_ != nullptr) {
+        DestroyMenu(menu_);
     }
 }
 
@@ -176,6 +288,9 @@ bool Win32Form::PreTranslate(const MSG& message) {
         moveFocus(keyDown(VK_SHIFT) ? -1 : 1);
         return true;
     }
+    if (runShortcut(message)) {
+        return true;
+    }
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
         if (dynamic_cast<PushButton*>(Win32Control::Of(message.hwnd)) != nullptr) {
             SendMessageW(message.hwnd, BM_CLICK, 0, 0);
@@ -287,6 +402,82 @@ void Win32Form::ShowNotice(const std::string& text, const ui::Rect& area) {
     SetTimer(hwnd_, NoticeTimer, NoticeMs, nullptr);
 }
 
+ui::MenuItem& Win32Form::AddMenuItem(const std::string& caption, const std::string& shortcut,
+                                     std::function<void()> command, bool startsGroup) {
+    const KeyChord chord = parseShortcut(shortcut);
+    const UINT id = static_cast<UINT>(items_.size()) + 1;
+    if (startsGroup && !items_.empty()) {
+        AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);
+    }
+    const std::wstring text = Wide(caption) + L"\t" + Wide(shortcut);
+    if (!AppendMenuW(menu_, MF_STRING, id, text.c_str())) {
+        throw OutOfResourcesError();
+    }
+    items_.push_back(std::make_unique<Item>(menu_, id, chord, std::move(command)));
+    return *items_.back();
+}
+
+// A command from the menu or a shortcut leaves the focus where it is; an entry being typed in is
+// corrected first, as a click on a button does by taking the focus.
+void Win32Form::runItem(Item& item) {
+    if (!item.Enabled()) {
+        return;
+    }
+    HWND focus = GetFocus();
+    for (const auto& control : controls_) {
+        if (auto* entry = dynamic_cast<SpinEntry*>(control.get())) {
+            if (entry->HoldsFocusWindow(focus)) {
+                entry->Setting().CorrectOnLeave();
+            }
+        }
+    }
+    item.Run();
+}
+
+void Win32Form::popupMenu(POINT screen) {
+    if (items_.empty()) {
+        return;
+    }
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu_, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
+                       screen.x, screen.y, 0, hwnd_, nullptr));
+    for (const auto& item : items_) {
+        if (item->Id() == chosen) {
+            runItem(*item);
+            return;
+        }
+    }
+}
+
+// Shift+F10 opens the menu; an item's shortcut runs it, but never a key that the focused edit
+// uses for its text. A disabled item's shortcut is taken and does nothing.
+bool Win32Form::runShortcut(const MSG& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) {
+        return false;
+    }
+    KeyChord pressed;
+    pressed.key = static_cast<UINT>(message.wParam);
+    pressed.ctrl = keyDown(VK_CONTROL);
+    pressed.shift = keyDown(VK_SHIFT);
+    pressed.alt = keyDown(VK_MENU);
+    if (pressed.key == VK_F10 && pressed.shift && !pressed.ctrl && !pressed.alt) {
+        POINT corner{16, 16};
+        ClientToScreen(hwnd_, &corner);
+        popupMenu(corner);
+        return true;
+    }
+    if (isEdit(message.hwnd) && editKey(pressed)) {
+        return false;
+    }
+    for (const auto& item : items_) {
+        if (item->Chord() == pressed) {
+            runItem(*item);
+            return true;
+        }
+    }
+    return false;
+}
+
 void Win32Form::paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
@@ -354,6 +545,29 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             SetFocus(lastFocus_);
         }
         return 0;
+    case WM_CONTEXTMENU: {
+        // The Menu key wherever the focus is (an entry has its own menu for its text), a right
+        // click only on the drawing area, left of the panel.
+        // From the keyboard both coordinates are -1 (the low 32 bits of lParam, also on Win64).
+        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (at.x == -1 && at.y == -1) {
+            at = {16, 16};
+            ClientToScreen(hwnd_, &at);
+            popupMenu(at);
+            return 0;
+        }
+        HWND target = reinterpret_cast<HWND>(wParam);
+        POINT client = at;
+        ScreenToClient(hwnd_, &client);
+        RECT area{};
+        GetClientRect(hwnd_, &area);
+        if ((target == hwnd_ || (target == notice_ && notice_ != nullptr)) &&
+            PtInRect(&area, client)) {
+            popupMenu(at);
+            return 0;
+        }
+        break;
+    }
     case WM_CLOSE:
         // Every close request (End, the close box, the window menu, Alt+F4) asks the program;
         // when it agrees the message loop ends, and the window goes with the program's objects.

@@ -2,7 +2,9 @@
 // button-face background, the window font, the controls, the Tab order as a cycle of its stops
 // in both directions, tooltips, the kept drawing (a DIB section painted in WM_PAINT), close
 // requests asking FormEvents::CloseQuery, the notice line, and the placement at the centre of
-// the virtual desktop at the first show.
+// the virtual desktop at the first show, and the drawing area's context menu (a popup menu on a
+// right click left of the panel, the Menu key and Shift+F10) whose items' shortcuts work from
+// anywhere in the window.
 #pragma once
 
 #include <map>
@@ -48,9 +50,12 @@ class Win32Form : public WindowObject, public ui::Form {
     void BeginDrawing(int32_t width, int32_t height) override;
     void EndDrawing() override;
     void ShowNotice(const std::string& text, const ui::Rect& area) override;
+    ui::MenuItem& AddMenuItem(const std::string& caption, const std::string& shortcut,
+                              std::function<void()> command, bool startsGroup) override;
 
     // Keys the window handles before they are translated and dispatched: Tab and Shift+Tab move
-    // through the Tab order, Enter clicks a focused push button. True when the message was used.
+    // through the Tab order, Enter clicks a focused push button, Shift+F10 opens the context
+    // menu, and the menu items' shortcuts run their commands. True when the message was used.
     bool PreTranslate(const MSG& message);
 
     // The window font (character height `height`; 0: the window's own).
@@ -61,16 +66,21 @@ class Win32Form : public WindowObject, public ui::Form {
     // What the last drawing made while the window was shown left; null before.
     const DibSection* KeptDrawing() const { return kept_.get(); }
     HWND NoticeWindow() const { return notice_; }
+    HMENU ContextMenu() const { return menu_; }
 
   protected:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
+    class Item;
     HWND parentWindow(ui::Panel* panel) const;
     template <class Control> Control& keep(std::unique_ptr<Control> control);
     void moveFocus(int direction);
     void paint();
     void placeOnDesktop();
+    void popupMenu(POINT screen);
+    void runItem(Item& item);
+    bool runShortcut(const MSG& message);
 
     ui::FormEvents& events_;
     bool ready_ = false;
@@ -84,6 +94,8 @@ class Win32Form : public WindowObject, public ui::Form {
     std::unique_ptr<DibSection> kept_;
     std::vector<std::unique_ptr<Win32Control>> controls_;
     std::vector<Win32Control*> tabStops_;
+    HMENU menu_ = nullptr;
+    std::vector<std::unique_ptr<Item>> items_;
 };
 
 } // namespace vrin

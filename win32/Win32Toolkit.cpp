@@ -6,6 +6,7 @@
 #include "win32/DibCanvas.h"
 #include "win32/MessageBoxes.h"
 #include "win32/PngEncoder.h"
+#include "win32/Win32Dialogs.h"
 #include "win32/Win32Form.h"
 #include "win32/Win32Printer.h"
 
@@ -37,7 +38,7 @@ bool dispatch(MSG& message) {
 
 } // namespace
 
-Win32Toolkit::Win32Toolkit() {
+Win32Toolkit::Win32Toolkit() : dialogs_(std::make_unique<Win32Dialogs>()) {
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
@@ -55,12 +56,14 @@ Win32Toolkit::~Win32Toolkit() {
 std::unique_ptr<ui::Form> Win32Toolkit::CreateForm(ui::FormEvents& events) {
     auto form = std::make_unique<ToolkitForm>(events, *this);
     form_ = form.get();
+    dialogs_->SetOwner(form_->Hwnd());
     return form;
 }
 
 void Win32Toolkit::FormGone(Win32Form* form) {
     if (form_ == form) {
         form_ = nullptr;
+        dialogs_->SetOwner(nullptr);
     }
 }
 
@@ -106,6 +109,10 @@ bool Win32Toolkit::Confirm(const std::string& message) {
 ui::ErrorBoxChoice Win32Toolkit::ShowErrorBox(const std::string& text,
                                               bool offerCloseWithoutSaving) {
     return vrin::ShowErrorBox(text, offerCloseWithoutSaving);
+}
+
+ui::CommandDialogs& Win32Toolkit::Dialogs() {
+    return *dialogs_;
 }
 
 bool Win32Toolkit::PreTranslate(const MSG& message) {

@@ -1,5 +1,6 @@
 // The program's platform on Windows: the Win32 window and controls, DIB sections for the
-// bitmaps, the default printer through GDI and the spooler, and the system's message boxes.
+// bitmaps, the default printer through GDI and the spooler, the system's message boxes, and the
+// context menu's dialogs.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 namespace vrin {
 
+class Win32Dialogs;
 class Win32Form;
 class Win32Printer;
 
@@ -33,6 +35,8 @@ class Win32Toolkit : public ui::Toolkit {
     ui::PrintDevice& Printer() override;
     bool Confirm(const std::string& message) override;
     ui::ErrorBoxChoice ShowErrorBox(const std::string& text, bool offerCloseWithoutSaving) override;
+    // Modal to the window while there is one.
+    ui::CommandDialogs& Dialogs() override;
 
     // The message loop's step before a message is translated and dispatched (the window's own
     // keys); true when the message was used.
@@ -43,6 +47,7 @@ class Win32Toolkit : public ui::Toolkit {
   private:
     Win32Form* form_ = nullptr;
     std::unique_ptr<Win32Printer> printer_;
+    std::unique_ptr<Win32Dialogs> dialogs_;
 };
 
 // Dispatches the messages that are waiting, as the message loop would, and returns when there

@@ -3,6 +3,9 @@
 //   vrin-probe window        the program's window (class VrinForm): outer and client size,
 //                            position, the virtual desktop, visibility, the screen's depth
 //   vrin-probe box CAPTION   a message box or task dialog of that caption: its texts, its buttons
+//   vrin-probe menu          the popup menu that is open: its items' texts (caption, a tab, the
+//                            shortcut), "separator" between groups, and "grey" before a disabled
+//                            one
 #include <cstdio>
 #include <string>
 
@@ -85,6 +88,19 @@ int box(const wchar_t* caption) {
     return 0;
 }
 
+// Another process cannot read the items of a popup menu under Wine: only that one is open.
+int menu() {
+    HWND popup = nullptr;
+    while ((popup = FindWindowExW(nullptr, popup, L"#32768", nullptr)) != nullptr) {
+        if (IsWindowVisible(popup)) {
+            std::printf("open\n");
+            return 0;
+        }
+    }
+    std::printf("missing\n");
+    return 1;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -93,8 +109,10 @@ int wmain(int argc, wchar_t** argv) {
         result = window();
     } else if (argc == 3 && lstrcmpW(argv[1], L"box") == 0) {
         result = box(argv[2]);
+    } else if (argc == 2 && lstrcmpW(argv[1], L"menu") == 0) {
+        result = menu();
     } else {
-        std::fprintf(stderr, "usage: vrin-probe window | box CAPTION\n");
+        std::fprintf(stderr, "usage: vrin-probe window | box CAPTION | menu\n");
     }
     std::fflush(stdout);
     return result;

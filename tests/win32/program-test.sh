@@ -15,7 +15,10 @@
 # - Print: the confirmation box (caption "Confirm", "Print OK", OK then Cancel); Escape prints
 #   nothing and shows nothing; OK with no printer gives the missing-default-printer error. The
 #   session's Wine prefix has no printer: no CUPS server is reachable from it (CUPS_SERVER points
-#   nowhere), so Wine's spooler lists none.
+#   nowhere), so Wine's spooler lists none;
+# - the context menu: a right click in the drawing area opens it, a right click on the panel does
+#   not, Escape closes it; Shift+F10 opens it from the keyboard and its last item shows the About
+#   box with the version; F1, About's shortcut, shows the box too.
 #
 # The program runs under the Wine loader that matches its build. This machine (and CI) cannot
 # execute 32-bit code at all, so 32-bit Wine does not run here: scripts/test-windows.sh then
@@ -289,6 +292,59 @@ else
     fail "print: no window"
 fi
 unset CUPS_SERVER
+
+# --- the context menu and About ---
+dir=$work/menu
+mkdir -p "$dir"
+version=$(sed -n 's/^project(vrin VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+start "$dir"
+if w=$(main_window); then
+    read -r cw ch <<<"$(field client)"
+    xdotool mousemove --window "$w" $((cw - 50)) 40 click 3 # on the panel
+    sleep 0.5
+    expect_eq "a right click on the panel opens no menu" "$(probe menu | head -1)" "missing"
+    xdotool mousemove --window "$w" 60 60 click 3
+    if wait_for probe menu; then
+        ok "a right click in the drawing area opens the menu"
+        keys Escape
+        sleep 0.5
+        expect_eq "Escape closes the menu" "$(probe menu | head -1)" "missing"
+    else
+        fail "a right click in the drawing area opens no menu"
+    fi
+    # Shift+F10, then Up to the last item, About Vrin, and Return runs it.
+    keys shift+F10
+    if wait_for probe menu; then
+        keys Up Return
+        if wait_for has_window "About Vrin"; then
+            expect_eq "About from the menu names the version" \
+                "$(probe box "About Vrin" | awk '$1 == "text" { $1 = ""; sub(/^ /, ""); print; exit }')" \
+                "Vrin $version"
+            xdotool windowactivate --sync "$(visible_window "About Vrin")" >/dev/null 2>&1
+            keys Return
+        else
+            fail "About Vrin from the menu shows no box"
+        fi
+    else
+        fail "Shift+F10 opens no menu"
+    fi
+    sleep 0.5
+    expect_eq "Return closes the About box" "$(visible_window "About Vrin")" ""
+    xdotool windowactivate --sync "$w" >/dev/null 2>&1
+    keys F1 # About's shortcut
+    if wait_for has_window "About Vrin"; then
+        ok "F1 shows the About box"
+        xdotool windowactivate --sync "$(visible_window "About Vrin")" >/dev/null 2>&1
+        keys Return
+    else
+        fail "F1 shows no About box"
+    fi
+    sleep 0.5
+    wmctrl -i -c "$w"
+    expect_end "close after the menu"
+else
+    fail "menu: no window"
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
