@@ -4,14 +4,17 @@ namespace vrin {
 
 static const double kPi = 3.14159265358979323846;
 
-double RotX(double x, double y, double d) {
+Rotation RotationOf(double d) {
     const double a = d * kPi / 180;
-    return x * std::cos(a) - y * std::sin(a);
+    return {std::cos(a), std::sin(a)};
+}
+
+double RotX(double x, double y, double d) {
+    return RotX(x, y, RotationOf(d));
 }
 
 double RotY(double x, double y, double d) {
-    const double a = d * kPi / 180;
-    return x * std::sin(a) + y * std::cos(a);
+    return RotY(x, y, RotationOf(d));
 }
 
 } // namespace vrin

@@ -51,24 +51,28 @@ template <typename T> struct EdgeSteps {
 };
 
 // The two edges on the rows from one where n is `start` on, advanced a row at a time without
-// dividing: `from` as a quotient and a remainder, `to` from them.
+// dividing and without branching: `from` as a quotient and a remainder, `to` from them. The
+// steps are copied in, so that a drawing loop keeps them all in registers.
 template <typename T> class Edges {
   public:
     Edges(const EdgeSteps<T>& steps, T start)
-        : steps_(steps), from_(FloorDiv(start, steps.den)), rem_(start - from_ * steps.den) {}
+        : den_(steps.den), span_(steps.span), limit_(steps.limit), stepQ_(steps.stepQ),
+          stepR_(steps.stepR), from_(FloorDiv(start, steps.den)), rem_(start - from_ * steps.den) {}
     T From() const { return from_; }
-    T To() const { return from_ + steps_.span + (rem_ >= steps_.limit ? 1 : 0); }
+    T To() const { return from_ + span_ + T{rem_ >= limit_}; }
     void Next() {
-        from_ += steps_.stepQ;
-        rem_ += steps_.stepR;
-        if (rem_ >= steps_.den) {
-            rem_ -= steps_.den;
-            ++from_;
-        }
+        rem_ += stepR_;
+        const bool carry = rem_ >= den_;
+        from_ += stepQ_ + T{carry};
+        rem_ -= carry ? den_ : T{0};
     }
 
   private:
-    const EdgeSteps<T>& steps_;
+    T den_;
+    T span_;
+    T limit_;
+    T stepQ_;
+    T stepR_;
     T from_;
     T rem_;
 };
