@@ -3,7 +3,9 @@
 // Failures throw the program's file errors (base/Errors.h), naming the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vrin {
@@ -26,6 +28,20 @@ std::string ReadWholeFile(const std::string& fileName, int64_t limitBytes);
 // FileCreateError where it cannot be created, and StreamWriteError where writing stops part-way,
 // after removing the partly written file.
 void WriteNewFile(const std::string& fileName, const std::string& bytes);
+
+// Where the bytes of a file go as they are made, piece by piece.
+class ByteOutput {
+  public:
+    virtual ~ByteOutput() = default;
+    virtual void Write(const char* bytes, size_t count) = 0;
+};
+
+// WriteNewFile with the bytes made by `produce` while the file is written: it hands them to the
+// ByteOutput, which passes them on to the file through a buffer of its own, so that no copy of
+// the whole file is ever held. The same guarantees: created exclusively, flushed to the disk,
+// and on any failure (StreamWriteError where writing stops part-way, or whatever `produce`
+// throws, passed on) the partly written file is removed.
+void WriteNewFile(const std::string& fileName, const std::function<void(ByteOutput&)>& produce);
 
 // Replaces `fileName` (or creates it) with `bytes` atomically: a new file is written beside it,
 // flushed, and renamed over it, so the file is always the old one or the new one, whole. A

@@ -43,13 +43,10 @@ class Descriptor {
     int fd_;
 };
 
-// Writes all of `bytes` and flushes them to the disk; 0 or the error that stopped it. Some file
-// systems report a full disk only at the flush or the close.
-int writeAllAndSync(Descriptor& file, const std::string& bytes) {
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(file.get(), data, left);
+// Writes all of `count` bytes; 0 or the error that stopped it.
+int writeAll(const Descriptor& file, const char* data, size_t count) {
+    while (count > 0) {
+        const ssize_t written = ::write(file.get(), data, count);
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -57,12 +54,71 @@ int writeAllAndSync(Descriptor& file, const std::string& bytes) {
             return written < 0 ? errno : ENOSPC;
         }
         data += written;
-        left -= static_cast<size_t>(written);
+        count -= static_cast<size_t>(written);
     }
+    return 0;
+}
+
+// Flushes what was written to the disk and closes; 0 or the error. Some file systems report a
+// full disk only at the flush or the close.
+int syncAndClose(Descriptor& file) {
     if (::fsync(file.get()) != 0 && errno != EINVAL && errno != EROFS) {
         return errno;
     }
     return file.close();
+}
+
+// Writes all of `bytes` and flushes them to the disk; 0 or the error that stopped it.
+int writeAllAndSync(Descriptor& file, const std::string& bytes) {
+    if (const int error = writeAll(file, bytes.data(), bytes.size()); error != 0) {
+        return error;
+    }
+    return syncAndClose(file);
+}
+
+// A new file's bytes through a buffer: large pieces go straight to the descriptor, small ones
+// are gathered first. The first error is kept and thrown at once.
+class BufferedFileOutput : public ByteOutput {
+  public:
+    explicit BufferedFileOutput(const Descriptor& file) : file_(file) { buffer_.reserve(Capacity); }
+
+    void Write(const char* bytes, size_t count) override {
+        if (buffer_.size() + count > Capacity) {
+            Flush();
+        }
+        if (count >= Capacity) {
+            check(writeAll(file_, bytes, count));
+            return;
+        }
+        buffer_.append(bytes, count);
+    }
+    void Flush() {
+        check(writeAll(file_, buffer_.data(), buffer_.size()));
+        buffer_.clear();
+    }
+
+  private:
+    static constexpr size_t Capacity = size_t{1} << 18;
+    static void check(int error) {
+        if (error != 0) {
+            throw StreamWriteError(errnoText(error));
+        }
+    }
+
+    const Descriptor& file_;
+    std::string buffer_;
+};
+
+// The descriptor of a file made exclusively under that name: never an existing file or link.
+int createNew(const std::string& fileName) {
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) {
+            throw FileExistsError();
+        }
+        throw FileCreateError(fileName, errnoText(errno));
+    }
+    return fd;
 }
 
 // The file a save really replaces: the end of a chain of symbolic links (also a dangling one,
@@ -155,16 +211,26 @@ std::string ReadWholeFile(const std::string& fileName, int64_t limitBytes) {
 }
 
 void WriteNewFile(const std::string& fileName, const std::string& bytes) {
-    Descriptor file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (file.get() < 0) {
-        if (errno == EEXIST) {
-            throw FileExistsError();
-        }
-        throw FileCreateError(fileName, errnoText(errno));
-    }
+    Descriptor file(createNew(fileName));
     if (const int error = writeAllAndSync(file, bytes); error != 0) {
         ::unlink(fileName.c_str());
         throw StreamWriteError(errnoText(error));
+    }
+}
+
+void WriteNewFile(const std::string& fileName, const std::function<void(ByteOutput&)>& produce) {
+    Descriptor file(createNew(fileName));
+    try {
+        BufferedFileOutput output(file);
+        produce(output);
+        output.Flush();
+        if (const int error = syncAndClose(file); error != 0) {
+            throw StreamWriteError(errnoText(error));
+        }
+    } catch (...) {
+        file.close();
+        ::unlink(fileName.c_str());
+        throw;
     }
 }
 

@@ -277,15 +277,17 @@ std::string ReadWholeFile(const std::string& fileName, int64_t limitBytes) {
     return bytes;
 }
 
-void WriteNewFile(const std::string& fileName, const std::string& bytes) {
-    const std::wstring name = wideName<FileCreateError>(fileName);
+namespace {
+
+// A file made exclusively under that name (never an existing file, folder or link).
+HANDLE createNew(const std::string& fileName, const std::wstring& name) {
     if (namesDevice(name)) {
         throw FileCreateError(fileName, NotRegularReason);
     }
     // CREATE_NEW never opens what is there: a file, a folder or a link of that name fails it.
-    Handle file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) {
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
             throw FileExistsError();
@@ -297,12 +299,96 @@ void WriteNewFile(const std::string& fileName, const std::string& bytes) {
         }
         throw FileCreateError(fileName, systemReason(error));
     }
+    return file;
+}
+
+// Writes all of `count` bytes; 0 or the error that stopped it.
+DWORD writeAll(const Handle& file, const char* data, size_t count) {
+    while (count > 0) {
+        const DWORD chunk = count > (1u << 30) ? (1u << 30) : static_cast<DWORD>(count);
+        DWORD written = 0;
+        if (!WriteFile(file.get(), data, chunk, &written, nullptr)) {
+            return GetLastError();
+        }
+        if (written == 0) {
+            return ERROR_DISK_FULL;
+        }
+        data += written;
+        count -= written;
+    }
+    return 0;
+}
+
+// A new file's bytes through a buffer: large pieces go straight to the file, small ones are
+// gathered first. The first error is thrown at once.
+class BufferedFileOutput : public ByteOutput {
+  public:
+    explicit BufferedFileOutput(const Handle& file) : file_(file) { buffer_.reserve(Capacity); }
+
+    void Write(const char* bytes, size_t count) override {
+        if (buffer_.size() + count > Capacity) {
+            Flush();
+        }
+        if (count >= Capacity) {
+            check(writeAll(file_, bytes, count));
+            return;
+        }
+        buffer_.append(bytes, count);
+    }
+    void Flush() {
+        check(writeAll(file_, buffer_.data(), buffer_.size()));
+        buffer_.clear();
+    }
+
+  private:
+    static constexpr size_t Capacity = size_t{1} << 18;
+    static void check(DWORD error) {
+        if (error != 0) {
+            throw StreamWriteError(systemReason(error));
+        }
+    }
+
+    const Handle& file_;
+    std::string buffer_;
+};
+
+} // namespace
+
+void WriteNewFile(const std::string& fileName, const std::string& bytes) {
+    const std::wstring name = wideName<FileCreateError>(fileName);
+    Handle file(createNew(fileName, name));
     if (const DWORD error = writeAllAndFlush(file, bytes); error != 0) {
         if (file.valid()) {
             file.close();
         }
         DeleteFileW(name.c_str());
         throw StreamWriteError(systemReason(error));
+    }
+}
+
+void WriteNewFile(const std::string& fileName, const std::function<void(ByteOutput&)>& produce) {
+    const std::wstring name = wideName<FileCreateError>(fileName);
+    Handle file(createNew(fileName, name));
+    try {
+        BufferedFileOutput output(file);
+        produce(output);
+        output.Flush();
+        if (!FlushFileBuffers(file.get())) {
+            const DWORD error = GetLastError();
+            // A medium that cannot be flushed (some network shares) still holds what was written.
+            if (error != ERROR_INVALID_FUNCTION && error != ERROR_NOT_SUPPORTED) {
+                throw StreamWriteError(systemReason(error));
+            }
+        }
+        if (const DWORD error = file.close(); error != 0) {
+            throw StreamWriteError(systemReason(error));
+        }
+    } catch (...) {
+        if (file.valid()) {
+            file.close();
+        }
+        DeleteFileW(name.c_str());
+        throw;
     }
 }
 

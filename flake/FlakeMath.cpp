@@ -8,14 +8,17 @@ const double Pi = 3.14159265358979323846;
 
 } // namespace
 
-double RotX(double x, double y, double d) {
+Rotation RotationOf(double d) {
     const double a = d * Pi / 180;
-    return x * std::cos(a) - y * std::sin(a);
+    return {std::cos(a), std::sin(a)};
+}
+
+double RotX(double x, double y, double d) {
+    return RotX(x, y, RotationOf(d));
 }
 
 double RotY(double x, double y, double d) {
-    const double a = d * Pi / 180;
-    return x * std::sin(a) + y * std::cos(a);
+    return RotY(x, y, RotationOf(d));
 }
 
 } // namespace vrin

@@ -32,4 +32,20 @@ inline int32_t Round(double v) {
 double RotX(double x, double y, double d);
 double RotY(double x, double y, double d);
 
+// A turn by d degrees with its cosine and sine worked out once, for the many points that turn by
+// the same angle: RotX(x, y, RotationOf(d)) is RotX(x, y, d) to the last bit, since both are the
+// same expression over the same two values.
+struct Rotation {
+    double cos;
+    double sin;
+};
+Rotation RotationOf(double d);
+
+inline double RotX(double x, double y, const Rotation& r) {
+    return x * r.cos - y * r.sin;
+}
+inline double RotY(double x, double y, const Rotation& r) {
+    return x * r.sin + y * r.cos;
+}
+
 } // namespace vrin

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <string>
 
 #include "flake/FlakeMath.h"
@@ -21,45 +22,74 @@ struct LocalPoint {
     double y;
 };
 
-// One draw's frame, computed once at its start: the centre and the pixels per profile unit, with
-// the settings that every tooth uses.
+// A pixel offset from the flake's centre.
+struct Offset {
+    int32_t x;
+    int32_t y;
+};
+
+// One arm of a draw: its angle, its turn (the angle plus Turn) and the offsets of its two core
+// points, which every tooth on the arm shares.
+struct Arm {
+    int32_t angle;
+    Rotation rotation;
+    Offset core1;
+    Offset core2;
+};
+
+// One draw's frame, computed once at its start: the centre and the pixels per profile unit, and
+// the six arms. A point's rotation and scaling are those of RotX, RotY and ScalePt with the arm's
+// angle plus Turn; the cosine and sine of that angle are worked out once per arm instead of for
+// every point, which gives the same doubles bit for bit.
 class FlakeFrame {
   public:
     FlakeFrame(Surface& surface, int32_t W, int32_t H, int32_t n, int32_t turn, int32_t core)
-        : surface_(surface), turn_(turn), core_(core) {
+        : surface_(surface) {
         const double size = std::min(W, H);
         cx = cy = Round(size) / 2;
         scale_ = 0.95 * size / 2 / n;
+        const double coreUnits = core;
+        for (std::size_t a = 0; a < std::size(ArmAngles); ++a) {
+            Arm& arm = arms_[a];
+            arm.angle = ArmAngles[a];
+            arm.rotation = RotationOf(static_cast<double>(arm.angle) + turn);
+            arm.core1 = OffsetOf(arm, {0.0, coreUnits});
+            arm.core2 = OffsetOf(arm, {0.0, -coreUnits});
+        }
     }
 
     int32_t cx = 0;
     int32_t cy = 0;
 
+    // The arms in drawing order.
+    const Arm* begin() const { return arms_; }
+    const Arm* end() const { return arms_ + std::size(arms_); }
+
     int32_t ScalePt(double v) const { return Round(v * scale_); }
 
     // One tooth on one arm, as one polyline: first tip, tooth point, the two core points, tooth
-    // point, second tip. The arm is turned by its angle plus Turn.
-    void DrawTooth(int32_t angle, int32_t centreX, int32_t centreY, LocalPoint tip,
+    // point, second tip.
+    void DrawTooth(const Arm& arm, int32_t centreX, int32_t centreY, LocalPoint tip,
                    LocalPoint point, LocalPoint tip2) const {
-        const double theta = static_cast<double>(angle) + turn_;
-        const double core = core_;
-        const LocalPoint path[6] = {tip, point, {0.0, core}, {0.0, -core}, point, tip2};
-        for (int k = 0; k < 6; ++k) {
-            const int32_t x = centreX + ScalePt(RotX(path[k].x, path[k].y, theta));
-            const int32_t y = centreY + ScalePt(RotY(path[k].x, path[k].y, theta));
-            if (k == 0) {
-                surface_.MoveTo(x, y);
-            } else {
-                surface_.LineTo(x, y);
-            }
-        }
+        const Offset first = OffsetOf(arm, tip);
+        const Offset middle = OffsetOf(arm, point);
+        const Offset last = OffsetOf(arm, tip2);
+        surface_.MoveTo(centreX + first.x, centreY + first.y);
+        surface_.LineTo(centreX + middle.x, centreY + middle.y);
+        surface_.LineTo(centreX + arm.core1.x, centreY + arm.core1.y);
+        surface_.LineTo(centreX + arm.core2.x, centreY + arm.core2.y);
+        surface_.LineTo(centreX + middle.x, centreY + middle.y);
+        surface_.LineTo(centreX + last.x, centreY + last.y);
     }
 
   private:
+    Offset OffsetOf(const Arm& arm, LocalPoint p) const {
+        return {ScalePt(RotX(p.x, p.y, arm.rotation)), ScalePt(RotY(p.x, p.y, arm.rotation))};
+    }
+
     Surface& surface_;
-    int32_t turn_;
-    int32_t core_;
     double scale_ = 0;
+    Arm arms_[std::size(ArmAngles)] = {};
 };
 
 void drawInformation(Surface& surface, int32_t H, const FlakeSettings& settings) {
@@ -122,8 +152,8 @@ void DrawFlake(Surface& surface, int32_t W, int32_t H, int32_t mode, const Flake
         surface.SetPenColor(ToothColor(c, Random(c)));
         const double x = profile.BranchX[static_cast<std::size_t>(i)];
         const double y = profile.BranchY[static_cast<std::size_t>(i)];
-        for (const int32_t angle : ArmAngles) {
-            frame.DrawTooth(angle, frame.cx, frame.cy, {i + x, y}, {static_cast<double>(i), 0.0},
+        for (const Arm& arm : frame) {
+            frame.DrawTooth(arm, frame.cx, frame.cy, {i + x, y}, {static_cast<double>(i), 0.0},
                             {i + x, -y});
         }
     }

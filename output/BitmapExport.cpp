@@ -31,8 +31,19 @@ std::string SaveFlakeBitmapAtDepth(ui::Toolkit& toolkit, const FlakeSettings& se
               settings, profile);
 
     // The name is chosen after drawing; the file is then created exclusively (see WriteBitmapFile).
-    const int32_t number = NextBitmapNumber();
-    return WriteBitmapFile(BmpBytes(bitmap->Pixels(), bitsPerPixel), number);
+    // Without a colour table the rows are encoded into the file as it is written, never held
+    // whole, once the checks have passed; with one, the file is made in memory first, since its
+    // table needs a pass over the whole image. Either way nothing is created where the encoding
+    // fails.
+    const raster::ConstPixelView pixels = bitmap->Pixels();
+    if (IsDirectBmpDepth(bitsPerPixel)) {
+        CheckDirectBmp(pixels, bitsPerPixel);
+        const int32_t number = NextBitmapNumber();
+        return WriteBitmapFile([&](ByteOutput& out) { WriteBmp(pixels, bitsPerPixel, out); },
+                               number);
+    }
+    const std::string bytes = BmpBytes(pixels, bitsPerPixel);
+    return WriteBitmapFile(bytes, NextBitmapNumber());
 }
 
 } // namespace vrin

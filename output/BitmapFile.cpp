@@ -7,10 +7,15 @@
 namespace vrin {
 
 std::string WriteBitmapFile(const std::string& bytes, int32_t number) {
+    return WriteBitmapFile([&bytes](ByteOutput& out) { out.Write(bytes.data(), bytes.size()); },
+                           number);
+}
+
+std::string WriteBitmapFile(const std::function<void(ByteOutput&)>& produce, int32_t number) {
     for (;;) {
         const std::string name = BitmapName(number);
         try {
-            WriteNewFile(name, bytes);
+            WriteNewFile(name, produce);
             return name;
         } catch (const FileExistsError&) {
             number = NextBitmapNumber(number + 1);

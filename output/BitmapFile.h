@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "base/CarefulFile.h"
 
 namespace vrin {
 
@@ -11,5 +14,9 @@ namespace vrin {
 // number. Returns the name written. Throws FileCreateError naming the file where it cannot be
 // created and StreamWriteError where writing stops part-way; no partial file stays behind.
 std::string WriteBitmapFile(const std::string& bytes, int32_t number);
+
+// The same with the bytes made by `produce` as they are written (see WriteNewFile). `produce` runs
+// again for the next name where a name was taken before anything was written.
+std::string WriteBitmapFile(const std::function<void(ByteOutput&)>& produce, int32_t number);
 
 } // namespace vrin

@@ -23,6 +23,7 @@ constexpr Pixel Opaque = 0xFF000000u;
 constexpr uint32_t FileHeaderSize = 14;
 constexpr uint32_t InfoHeaderSize = 40;
 
+// The headers and the colour table, gathered before they are handed on in one piece.
 class ByteSink {
   public:
     explicit ByteSink(std::string& out) : out_(out) {}
@@ -139,7 +140,7 @@ class Palette {
 
 // Each pixel's channels as the bytes blue, green, red (and 0 at 32 bits). A pixel word is
 // 0xAARRGGBB, so on a little-endian machine its bytes in memory are already blue, green, red:
-// whole words are written there, four pixels at a time at 24 bits.
+// whole words are written there, eight pixels at a time at 24 bits.
 constexpr bool LittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
 void Row32(const Pixel* line, int32_t width, unsigned char* row) {
@@ -159,14 +160,19 @@ void Row32(const Pixel* line, int32_t width, unsigned char* row) {
 void Row24(const Pixel* line, int32_t width, unsigned char* row) {
     int32_t x = 0;
     if constexpr (LittleEndian) {
-        for (; x + 4 <= width; x += 4) {
-            const Pixel p0 = line[x], p1 = line[x + 1], p2 = line[x + 2], p3 = line[x + 3];
-            // Twelve bytes as one 8-byte and one 4-byte word, built in registers.
-            const uint64_t first =
-                (p0 & 0xFFFFFFu) | uint64_t{p1 & 0xFFFFFFu} << 24 | uint64_t{p2 & 0xFFFFu} << 48;
-            const uint32_t last = (p2 >> 16 & 0xFFu) | p3 << 8;
-            std::memcpy(row + 3 * static_cast<size_t>(x), &first, sizeof first);
-            std::memcpy(row + 3 * static_cast<size_t>(x) + 8, &last, sizeof last);
+        for (; x + 8 <= width; x += 8) {
+            // Twenty-four bytes as three 8-byte words, built in registers.
+            uint64_t p[8];
+            for (int i = 0; i < 8; ++i) {
+                p[i] = line[x + i] & 0xFFFFFFu;
+            }
+            const uint64_t w0 = p[0] | p[1] << 24 | p[2] << 48;
+            const uint64_t w1 = p[2] >> 16 | p[3] << 8 | p[4] << 32 | p[5] << 56;
+            const uint64_t w2 = p[5] >> 8 | p[6] << 16 | p[7] << 40;
+            unsigned char* out = row + 3 * static_cast<size_t>(x);
+            std::memcpy(out, &w0, sizeof w0);
+            std::memcpy(out + 8, &w1, sizeof w1);
+            std::memcpy(out + 16, &w2, sizeof w2);
         }
     }
     for (; x < width; ++x) {
@@ -218,7 +224,32 @@ uint64_t BmpRowSize(int32_t width, int32_t bitsPerPixel) {
     return (bits + 31) / 32 * 4;
 }
 
-std::string BmpBytes(const raster::ConstPixelView& image, int32_t bitsPerPixel) {
+namespace {
+
+// The whole file's size, which the format holds in 32 bits.
+uint64_t checkedFileSize(int32_t width, int32_t height, int32_t bitsPerPixel, size_t colours) {
+    const uint64_t imageSize = BmpRowSize(width, bitsPerPixel) * static_cast<uint64_t>(height);
+    const uint64_t fileSize = FileHeaderSize + InfoHeaderSize + 4 * uint64_t{colours} + imageSize;
+    if (fileSize > std::numeric_limits<uint32_t>::max()) {
+        throw OutOfResourcesError("The image is too large for a bitmap file");
+    }
+    return fileSize;
+}
+
+} // namespace
+
+bool IsDirectBmpDepth(int32_t bitsPerPixel) {
+    return bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32;
+}
+
+void CheckDirectBmp(const raster::ConstPixelView& image, int32_t bitsPerPixel) {
+    if (!IsDirectBmpDepth(bitsPerPixel)) {
+        throw VrinError("Invalid bitmap depth (" + IntToStr(bitsPerPixel) + " bits per pixel)");
+    }
+    checkedFileSize(std::max(image.width, 0), std::max(image.height, 0), bitsPerPixel, 0);
+}
+
+void WriteBmp(const raster::ConstPixelView& image, int32_t bitsPerPixel, ByteOutput& output) {
     if (!IsBmpDepth(bitsPerPixel)) {
         throw VrinError("Invalid bitmap depth (" + IntToStr(bitsPerPixel) + " bits per pixel)");
     }
@@ -232,13 +263,10 @@ std::string BmpBytes(const raster::ConstPixelView& image, int32_t bitsPerPixel) 
     const uint64_t rowSize = BmpRowSize(width, bitsPerPixel);
     const uint64_t imageSize = rowSize * static_cast<uint64_t>(height);
     const uint64_t offset = FileHeaderSize + InfoHeaderSize + 4 * uint64_t{palette.colors().size()};
-    const uint64_t fileSize = offset + imageSize;
-    if (fileSize > std::numeric_limits<uint32_t>::max()) {
-        throw OutOfResourcesError("The image is too large for a bitmap file");
-    }
+    const uint64_t fileSize = checkedFileSize(width, height, bitsPerPixel, palette.colors().size());
 
     std::string out;
-    out.reserve(static_cast<size_t>(fileSize));
+    out.reserve(static_cast<size_t>(offset));
     ByteSink sink(out);
     sink.u8('B');
     sink.u8('M');
@@ -264,9 +292,10 @@ std::string BmpBytes(const raster::ConstPixelView& image, int32_t bitsPerPixel) 
         sink.u8(RedOf(c));
         sink.u8(0);
     }
+    output.Write(out.data(), out.size());
 
-    // The rows, the bottom one first, each encoded into one small buffer and then appended: every
-    // byte of the file is written once. The padding and the unused bits stay zero.
+    // The rows, the bottom one first, each encoded into one small buffer and then handed on:
+    // every byte of the file is written once. The padding and the unused bits stay zero.
     std::vector<unsigned char> row(static_cast<size_t>(rowSize), 0);
     for (int32_t y = 0; y < height; ++y) {
         const Pixel* line = image.Row(height - 1 - y);
@@ -285,9 +314,24 @@ std::string BmpBytes(const raster::ConstPixelView& image, int32_t bitsPerPixel) 
             RowIndexed(line, width, bitsPerPixel, palette, row.data());
             break;
         }
-        out.append(reinterpret_cast<const char*>(row.data()), row.size());
+        output.Write(reinterpret_cast<const char*>(row.data()), row.size());
     }
-    return out;
+}
+
+std::string BmpBytes(const raster::ConstPixelView& image, int32_t bitsPerPixel) {
+    class StringOutput : public ByteOutput {
+      public:
+        void Write(const char* bytes, size_t count) override {
+            if (bytes_.empty()) { // the headers come first and tell the whole size
+                const auto byte = [bytes](int i) { return uint32_t{uint8_t(bytes[i])}; };
+                bytes_.reserve(byte(2) | byte(3) << 8 | byte(4) << 16 | byte(5) << 24);
+            }
+            bytes_.append(bytes, count);
+        }
+        std::string bytes_;
+    } output;
+    WriteBmp(image, bitsPerPixel, output);
+    return std::move(output.bytes_);
 }
 
 } // namespace vrin

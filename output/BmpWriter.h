@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/CarefulFile.h"
 #include "raster/PixelBuffer.h"
 
 namespace vrin {
@@ -23,5 +24,18 @@ uint64_t BmpRowSize(int32_t width, int32_t bitsPerPixel);
 // nearest of them. Throws VrinError for another depth and OutOfResourcesError for an image too
 // large for the format.
 std::string BmpBytes(const raster::ConstPixelView& image, int32_t bitsPerPixel);
+
+// The same file handed to `out` as it is made: the headers and the colour table, then one row at
+// a time, so that it can go straight into a file without being held whole. The checks and their
+// failures are those of BmpBytes, all before the first byte.
+void WriteBmp(const raster::ConstPixelView& image, int32_t bitsPerPixel, ByteOutput& out);
+
+// True for the depths without a colour table (16, 24 and 32 bits): for them WriteBmp needs no
+// pass over the image before its first byte.
+bool IsDirectBmpDepth(int32_t bitsPerPixel);
+
+// Throws what BmpBytes and WriteBmp would throw for `image` at a depth without a colour table
+// (an image too large for the format), so that it is known before a file is made.
+void CheckDirectBmp(const raster::ConstPixelView& image, int32_t bitsPerPixel);
 
 } // namespace vrin

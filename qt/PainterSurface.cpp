@@ -67,6 +67,7 @@ void PainterSurface::SetDevice(QPaintDevice* device) {
     }
     Finish();
     device_ = device;
+    forgetDirectPixels();
     fontsByHeight_.clear(); // the cell of a pixel size can differ between devices
 }
 
@@ -78,6 +79,7 @@ bool PainterSurface::Begin() {
 }
 
 bool PainterSurface::Finish() {
+    forgetDirectPixels();
     bool ended = true;
     if (painter_) {
         ended = !painter_->isActive() || painter_->end();
@@ -87,21 +89,25 @@ bool PainterSurface::Finish() {
 }
 
 bool PainterSurface::DirectPixels(raster::PixelView& view) {
-    if (device_ == nullptr || device_->devType() != QInternal::Image) {
-        return false;
+    if (!directKnown_) {
+        direct_ = false;
+        if (device_ != nullptr && device_->devType() == QInternal::Image &&
+            isDirectFormat(*static_cast<QImage*>(device_))) {
+            // Text goes through a painter; it must be done before the pixels are written
+            // directly.
+            Finish();
+            directView_ = ImagePixels(*static_cast<QImage*>(device_));
+            direct_ = true;
+        }
+        directKnown_ = true;
     }
-    auto& image = *static_cast<QImage*>(device_);
-    if (!isDirectFormat(image)) {
-        return false;
-    }
-    // Text goes through a painter; it must be done before the pixels are written directly.
-    Finish();
-    view = ImagePixels(image);
-    return true;
+    view = directView_;
+    return direct_;
 }
 
 QPainter& PainterSurface::painter() {
     if (!painter_) {
+        forgetDirectPixels();
         painter_ = std::make_unique<QPainter>();
         if (device_ != nullptr) {
             painter_->begin(device_);

@@ -69,8 +69,13 @@ class PainterSurface : public Surface {
     QPainter& painter();
     void ApplyPen();
     // The current device's pixels where they can be written directly (a 32-bit image); false
-    // for every other device.
+    // for every other device. Worked out once and kept until painting through a painter starts
+    // or ends or the device changes, so that a flake's thousands of lines do not each ask the
+    // image again; an image that is the device changes only through this surface meanwhile
+    // (ImageSurface::image() ends painting, so a copy taken of it is detached from at the next
+    // line).
     bool DirectPixels(raster::PixelView& view);
+    void forgetDirectPixels() { directKnown_ = false; }
 
     QPaintDevice* device_ = nullptr;
     std::unique_ptr<QPainter> painter_;
@@ -82,6 +87,9 @@ class PainterSurface : public Surface {
     QFont font_;
     QPoint position_;
     bool penDirty_ = true;
+    bool directKnown_ = false;
+    bool direct_ = false;
+    raster::PixelView directView_;
     std::map<int32_t, QFont> fontsByHeight_;
 };
 

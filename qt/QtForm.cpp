@@ -183,10 +183,16 @@ bool QtForm::focusNextPrevChild(bool next) {
     return false;
 }
 
-// The drawing is made in device pixels at a ratio of 1, so that text is placed in the same pixels
-// as lines; it takes the window's ratio when it is shown.
+// A drawing made while the window is hidden (the one of the start-up) would be thrown away
+// unseen: it gets no pixels, and the surface only takes the state (pen, brush, font height) that
+// the draw leaves, as it would with pixels. Text, whose glyphs would be rendered for nothing, is
+// most of what this saves at start-up.
 void QtForm::BeginDrawing(int32_t width, int32_t height) {
     surface_.SetDevice(nullptr);
+    drawing_ = QImage();
+    if (!isVisible()) {
+        return;
+    }
     drawing_ = QImage(width, height, QImage::Format_RGB32);
     if (drawing_.isNull()) {
         throw OutOfResourcesError("no image for the window's drawing");
@@ -196,7 +202,7 @@ void QtForm::BeginDrawing(int32_t width, int32_t height) {
 }
 
 // A drawing made while the window is hidden (the one of the start-up) is never seen: only the
-// profile it made stays.
+// profile it made and the surface's state stay.
 void QtForm::EndDrawing() {
     surface_.SetDevice(nullptr);
     if (isVisible()) {

@@ -1,19 +1,18 @@
 #include "qt/WindowFont.h"
 
 #include <QFontDatabase>
-#include <QStringList>
 
 namespace vrin {
 
 QFont VrinFont(int pixelHeight) {
     // Fontconfig answers every family with some face, so a missing first choice would never
-    // fall through to the next one: pick the first face that is really installed.
+    // fall through to the next one: pick the first face that is really installed, asking for
+    // each by name rather than copying the list of every family.
     static const QString face = [] {
-        const QStringList installed = QFontDatabase::families();
         for (const QString& candidate :
              {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
               QStringLiteral("IPA Pゴシック")}) {
-            if (installed.contains(candidate, Qt::CaseInsensitive)) {
+            if (QFontDatabase::hasFamily(candidate)) {
                 return candidate;
             }
         }

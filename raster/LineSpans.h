@@ -51,24 +51,29 @@ template <typename T> struct EdgeSteps {
 };
 
 // The two edges on the rows from one where n is `start` on, advanced a row at a time without
-// dividing: `from` as a quotient and a remainder, `to` from them.
+// dividing and without branching: `from` as a quotient and a remainder, `to` from them. The
+// steps are copied in, so that a drawing loop keeps them all in registers.
 template <typename T> class Edges {
   public:
     Edges(const EdgeSteps<T>& steps, T start)
-        : steps_(steps), from_(FloorDiv(start, steps.den)), rem_(start - from_ * steps.den) {}
+        : den_(steps.den), span_(steps.span), limit_(steps.limit), stepQ_(steps.stepQ),
+          stepR_(steps.stepR), from_(FloorDiv(start, steps.den)), rem_(start - from_ * steps.den) {}
     T From() const { return from_; }
-    T To() const { return from_ + steps_.span + (rem_ >= steps_.limit ? 1 : 0); }
+    T Rem() const { return rem_; }
+    T To() const { return from_ + span_ + T{rem_ >= limit_}; }
     void Next() {
-        from_ += steps_.stepQ;
-        rem_ += steps_.stepR;
-        if (rem_ >= steps_.den) {
-            rem_ -= steps_.den;
-            ++from_;
-        }
+        rem_ += stepR_;
+        const bool carry = rem_ >= den_;
+        from_ += stepQ_ + T{carry};
+        rem_ -= carry ? den_ : T{0};
     }
 
   private:
-    const EdgeSteps<T>& steps_;
+    T den_;
+    T span_;
+    T limit_;
+    T stepQ_;
+    T stepR_;
     T from_;
     T rem_;
 };
@@ -205,49 +210,84 @@ void WideLineSpans(int64_t width, int64_t height, const Pen& pen, int64_t x0, in
     const int64_t middleTop = std::max(top, -FloorDiv<int64_t>(-(2 * y0 + w - s), 2));
     const int64_t middleBottom = std::min(bottom, FloorDiv<int64_t>(2 * y1 - w - s, 2));
 
+    // Every covered centre lies within w / 2 of the segment, so where the ends are w or more
+    // inside the area across the columns no run needs clipping there: most lines of a flake.
+    const bool inside = std::min(x0, x1) - w >= 0 && std::max(x0, x1) + w <= xMax;
+
     // Rows first..last near an end: the union of the round ends' runs and the band's run between
-    // the lines across the ends. Each piece is clipped first; the union of the pieces is one run.
+    // the lines across the ends. The covered centres of a row are one run, so the union is the
+    // run from the leftmost start of a piece to the rightmost end, clipped once.
     auto capRows = [&](int64_t first, int64_t last) {
         if (first > last) {
             return;
         }
         Edges<T> bandEdges(band, bandStart(first));
         Edges<T> slabEdges(slab, slabStart(first));
+        const int64_t minRow = pen.KMin(), maxRow = pen.KMax();
+        // The band, or for a level line the rows within w; none for a point.
+        const bool sloped = dY > 0, level = dY == 0 && dX != 0;
         for (int64_t y = first; y <= last; ++y, bandEdges.Next(), slabEdges.Next()) {
-            int64_t lo = xMax + 1, hi = -1;
-            auto add = [&](T from, T to) {
-                from = from < 0 ? T{0} : from;
-                to = to > xMax ? T{xMax} : to;
-                if (from <= to) {
-                    lo = std::min(lo, static_cast<int64_t>(from));
-                    hi = std::max(hi, static_cast<int64_t>(to));
+            T lo = T{xMax} + 1, hi = -1;
+            int64_t from = 0, to = 0;
+            if (y - y0 >= minRow && y - y0 <= maxRow) {
+                pen.EndSpan(y - y0, from, to);
+                lo = T{x0} + from;
+                hi = T{x0} + to;
+            }
+            if (y - y1 >= minRow && y - y1 <= maxRow) {
+                pen.EndSpan(y - y1, from, to);
+                lo = std::min(lo, T{x1} + from);
+                hi = std::max(hi, T{x1} + to);
+            }
+            if (sloped) {
+                T bandFrom = bandEdges.From(), bandTo = bandEdges.To();
+                if (dX != 0) {
+                    bandFrom = std::max(bandFrom, slabEdges.From() + 1);
+                    bandTo = std::min(bandTo, slabEdges.To());
+                } else if (const T e0 = vyOf(y) * dY; e0 <= 0 || e0 >= len2) { // upright
+                    bandTo = bandFrom - 1;
                 }
-            };
-            for (const auto& [cx, cy] : {std::pair{x0, y0}, std::pair{x1, y1}}) {
-                const int64_t k = y - cy;
-                if (k >= pen.KMin() && k <= pen.KMax()) {
-                    int64_t from = 0, to = 0;
-                    pen.EndSpan(k, from, to);
-                    add(T{cx} + from, T{cx} + to);
+                if (bandFrom <= bandTo) {
+                    lo = std::min(lo, bandFrom);
+                    hi = std::max(hi, bandTo);
+                }
+            } else if (level) {
+                const T vy = vyOf(y);
+                if (vy < w && vy > -w && slabEdges.From() + 1 <= slabEdges.To()) {
+                    lo = std::min(lo, slabEdges.From() + 1);
+                    hi = std::max(hi, slabEdges.To());
                 }
             }
-            const T vy = vyOf(y);
-            // The band, or for a level line the rows within w; none for a point.
-            const bool inBand = dY > 0 || (dX != 0 && vy < w && vy > -w);
-            if (inBand) {
-                T from = dY > 0 ? bandEdges.From() : T{0};
-                T to = dY > 0 ? bandEdges.To() : T{xMax};
-                if (dX != 0) {
-                    from = std::max(from, slabEdges.From() + 1);
-                    to = std::min(to, slabEdges.To());
-                } else if (vy * dY <= 0 || vy * dY >= len2) { // upright: e0 = vy dY
-                    to = from - 1;
-                }
-                add(from, to);
+            lo = lo < 0 ? T{0} : lo;
+            hi = hi > xMax ? T{xMax} : hi;
+            if (lo <= hi) {
+                sink(y, static_cast<int64_t>(lo), static_cast<int64_t>(hi));
+            }
+        }
+    };
+
+    // The middle rows: the band's run on each, advanced without dividing. The steps are held in
+    // locals and the sink in a copy of its own, so that the loop keeps them in registers (the
+    // pixel stores could otherwise be taken to change them).
+    auto middleRows = [&](auto clip) {
+        const Edges<T> start(band, bandStart(middleTop));
+        T from = start.From(), rem = start.Rem();
+        const T den = band.den, span = band.span, limit = band.limit;
+        const T stepQ = band.stepQ, stepR = band.stepR;
+        Sink out = sink;
+        for (int64_t y = middleTop; y <= middleBottom; ++y) {
+            T lo = from, hi = from + span + T{rem >= limit};
+            if (decltype(clip)::value) {
+                lo = lo < 0 ? T{0} : lo;
+                hi = hi > xMax ? T{xMax} : hi;
             }
             if (lo <= hi) {
-                sink(y, lo, hi);
+                out(y, static_cast<int64_t>(lo), static_cast<int64_t>(hi));
             }
+            rem += stepR;
+            const bool carry = rem >= den;
+            from += stepQ + T{carry};
+            rem -= carry ? den : T{0};
         }
     };
 
@@ -256,13 +296,10 @@ void WideLineSpans(int64_t width, int64_t height, const Pen& pen, int64_t x0, in
         return;
     }
     capRows(top, middleTop - 1);
-    Edges<T> edges(band, bandStart(middleTop));
-    for (int64_t y = middleTop; y <= middleBottom; ++y, edges.Next()) {
-        const T from = edges.From() < 0 ? T{0} : edges.From();
-        const T to = edges.To() > xMax ? T{xMax} : edges.To();
-        if (from <= to) {
-            sink(y, static_cast<int64_t>(from), static_cast<int64_t>(to));
-        }
+    if (inside) {
+        middleRows(std::false_type{});
+    } else {
+        middleRows(std::true_type{});
     }
     capRows(middleBottom + 1, bottom);
 }

@@ -43,12 +43,7 @@ Pen::Pen(int32_t width) : width_(std::min(width, MaxPenWidth)) {
     }
 }
 
-void Pen::EndSpan(int64_t k, int64_t& from, int64_t& to) const {
-    if (!from_.empty()) {
-        from = from_[static_cast<size_t>(k - minRow_)];
-        to = to_[static_cast<size_t>(k - minRow_)];
-        return;
-    }
+void Pen::computeEndSpan(int64_t k, int64_t& from, int64_t& to) const {
     ComputeEndSpan(width_, k, from, to);
 }
 

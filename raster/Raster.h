@@ -39,9 +39,18 @@ class Pen {
     // KMax(). On such a row the end covers x offsets from..to, from <= to, about the point.
     int64_t KMin() const { return minRow_; }
     int64_t KMax() const { return maxRow_; }
-    void EndSpan(int64_t k, int64_t& from, int64_t& to) const;
+    void EndSpan(int64_t k, int64_t& from, int64_t& to) const {
+        if (!from_.empty()) { // read on every row near a line's end: kept inline
+            from = from_[static_cast<size_t>(k - minRow_)];
+            to = to_[static_cast<size_t>(k - minRow_)];
+            return;
+        }
+        computeEndSpan(k, from, to);
+    }
 
   private:
+    void computeEndSpan(int64_t k, int64_t& from, int64_t& to) const;
+
     int32_t width_;
     int64_t minRow_ = 0;
     int64_t maxRow_ = -1;
@@ -51,11 +60,17 @@ class Pen {
 
 // n pixels from p on set to `pixel`. The spans of a line are a few pixels long and those of a
 // fill whole rows: both are written in blocks of 4 and 8 pixels, the last block overlapping the
-// one before, instead of one pixel at a time.
+// one before, instead of one pixel at a time. The spans of 4 to 8 pixels, most of a flake's, are
+// two blocks that may overlap, with no loop.
 inline void FillPixels(Pixel* p, int64_t n, Pixel pixel) {
     typedef Pixel Block __attribute__((vector_size(16))); // four pixels, stored at once
     const Block block = {pixel, pixel, pixel, pixel};
     if (n >= 4) {
+        if (n <= 8) {
+            std::memcpy(p, &block, sizeof block);
+            std::memcpy(p + n - 4, &block, sizeof block);
+            return;
+        }
         int64_t i = 0;
         for (; i + 8 <= n; i += 8) {
             std::memcpy(p + i, &block, sizeof block);

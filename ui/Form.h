@@ -5,7 +5,8 @@
 // Drawing: the window has one drawing surface for the whole run, whose pen, brush and font state
 // carries over from one drawing to the next. BeginDrawing points it at a fresh drawing of the
 // client area; EndDrawing shows that drawing, and the window then paints it again whenever it is
-// exposed, until the next drawing. A drawing made while the window is hidden is thrown away.
+// exposed, until the next drawing. A drawing made while the window is hidden is thrown away; a
+// backend need not make its pixels at all, only the surface's state changes.
 #pragma once
 
 #include <cstdint>

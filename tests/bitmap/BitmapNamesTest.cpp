@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <string>
 #include <unistd.h>
 
 #include "Files.h"
@@ -9,6 +11,8 @@
 #include "Privileges.h"
 #include "Tmpfs.h"
 #include "WorkingFolder.h"
+#include "base/CarefulFile.h"
+#include "base/Errors.h"
 #include "output/BitmapFile.h"
 #include "output/BitmapNames.h"
 
@@ -164,6 +168,49 @@ TEST(WriteBitmapFile, NameTakenAfterTheSearchMovesOnInsteadOfOverwriting) {
     EXPECT_EQ(WriteBitmapFile("ours", 1), "Vrin003.Bmp");
     EXPECT_EQ(test::ReadBytes("Vrin001.Bmp"), "theirs");
     EXPECT_EQ(test::ReadBytes("Vrin003.Bmp"), "ours");
+}
+
+// Bytes made while the file is written: small and large pieces (beyond the layer's buffer) in
+// their order, nothing more, also where the first name was taken meanwhile and the bytes are made
+// again for the next.
+TEST(WriteBitmapFile, StreamedPiecesArriveWholeAndInOrder) {
+    test::WorkingFolder folder;
+    test::WriteBytes("Vrin001.Bmp", "theirs");
+    const size_t sizes[] = {0, 1, 7, 300000, 5, 1 << 20, 3, 262143, 262144, 2};
+    std::string expected;
+    for (size_t k = 0; k < std::size(sizes); ++k) {
+        for (size_t i = 0; i < sizes[k]; ++i) {
+            expected.push_back(static_cast<char>('a' + (k * 7 + i) % 26));
+        }
+    }
+    int runs = 0;
+    const auto produce = [&](ByteOutput& out) {
+        ++runs;
+        size_t at = 0;
+        for (const size_t size : sizes) {
+            out.Write(expected.data() + at, size);
+            at += size;
+        }
+    };
+    EXPECT_EQ(WriteBitmapFile(produce, 1), "Vrin002.Bmp");
+    EXPECT_EQ(test::ReadBytes("Vrin002.Bmp"), expected);
+    EXPECT_EQ(test::ReadBytes("Vrin001.Bmp"), "theirs");
+    EXPECT_EQ(runs, 1) << "a taken name is found before any byte is made";
+}
+
+// A failure while the bytes are made ends the write: the failure passes on and no partial file
+// stays, whether it came before or after the first bytes reached the disk.
+TEST(WriteBitmapFile, AFailureWhileMakingTheBytesLeavesNoFile) {
+    for (const size_t before : {size_t{0}, size_t{10}, size_t{3} << 20}) {
+        test::WorkingFolder folder;
+        const std::string bytes(before, 'x');
+        const auto produce = [&](ByteOutput& out) {
+            out.Write(bytes.data(), bytes.size());
+            throw VrinError("stopped");
+        };
+        EXPECT_THROW(WriteBitmapFile(produce, 1), VrinError) << before;
+        EXPECT_TRUE(std::filesystem::is_empty(".")) << before;
+    }
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 // order, the background, the tooth colours, the text, and the calls a whole flake makes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "RecordingSurface.h"
 #include "ScriptedRandom.h"
+#include "flake/FlakeMath.h"
 #include "flake/FlakeRenderer.h"
 #include "flake/Random.h"
 
@@ -93,6 +95,59 @@ TEST_F(RendererTest, ASideBranchOfLengthTenLeavesTheArmAtSixtyDegrees) {
     EXPECT_EQ(tooth(20, 2),
               (Polyline{{251, 299}, {263, 279}, {234, 243}, {246, 237}, {263, 279}, {286, 279}}));
 }
+
+// Every point of every tooth, worked out on its own from the local point: X = cx +
+// Round(RotX(x, y, angle + Turn) * scale), Y likewise with RotY, on a generated profile. The
+// renderer turns each arm's points with one rotation; they must be these to the pixel.
+struct EveryPointCase {
+    const char* name;
+    int32_t W, H, comb, turn, core;
+};
+
+class EveryPointTest : public RendererTest, public ::testing::WithParamInterface<EveryPointCase> {};
+
+TEST_P(EveryPointTest, EachPointIsItsLocalPointTurnedAndScaled) {
+    const EveryPointCase& c = GetParam();
+    settings.Comb.SetValue(c.comb);
+    settings.Turn.SetValue(c.turn);
+    settings.Core.SetMaxValue(10);
+    settings.Core.SetValue(c.core);
+    {
+        PortableRandom random(c.W + c.turn);
+        ScopedRandomSource scoped(random);
+        profile.GenerateProfile(c.comb);
+    }
+    draw(c.W, c.H);
+    const double size = std::min(c.W, c.H);
+    const int32_t centre = Round(size) / 2;
+    const double scale = 0.95 * size / 2 / c.comb;
+    const int32_t angles[] = {0, -60, 60, 120, -120, 180};
+    ASSERT_EQ(surface.polylines.size(), static_cast<size_t>(6 * c.comb));
+    for (int i = 1; i <= c.comb; ++i) {
+        const double bx = profile.BranchX[static_cast<size_t>(i)];
+        const double by = profile.BranchY[static_cast<size_t>(i)];
+        const double local[6][2] = {{i + bx, by},           {double(i), 0.0}, {0.0, double(c.core)},
+                                    {0.0, -double(c.core)}, {double(i), 0.0}, {i + bx, -by}};
+        for (int arm = 0; arm < 6; ++arm) {
+            const double theta = static_cast<double>(angles[arm]) + c.turn;
+            Polyline expected;
+            for (const auto& p : local) {
+                expected.push_back({centre + Round(RotX(p[0], p[1], theta) * scale),
+                                    centre + Round(RotY(p[0], p[1], theta) * scale)});
+            }
+            ASSERT_EQ(tooth(i, arm), expected) << "tooth " << i << ", arm " << arm;
+        }
+    }
+}
+
+const EveryPointCase EveryPoint[] = {
+    {"Window", 632, 453, 100, 0, 3},     {"Largest", 1600, 1200, 200, 17, 7},
+    {"Smallest", 320, 240, 60, 59, 1},   {"Tall", 300, 701, 137, 45, 10},
+    {"OddSquare", 999, 999, 190, 31, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Flakes, EveryPointTest, ::testing::ValuesIn(EveryPoint),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Pen width Round(H / 250), font height Round(H / 35) and the x of the last two text lines,
 // Round(0.9 H), with their halves going to the even neighbour.

@@ -153,6 +153,23 @@ TEST(LineOracleTest, RandomSegmentsAgreePixelForPixel) {
     EXPECT_GT(covered, 100000) << "the segments should mostly cross the image";
 }
 
+// Lines well inside a larger image, as a flake's are: long runs of rows away from the ends and
+// pens of a few pixels, where no run needs clipping.
+TEST(LineOracleTest, LinesInsideTheImageAgreePixelForPixel) {
+    constexpr int32_t kWidth = 97, kHeight = 83;
+    std::mt19937 random(1213);
+    std::uniform_int_distribution<int32_t> widthOf(2, 9);
+    std::uniform_int_distribution<int32_t> x(10, kWidth - 11), y(-5, kHeight + 4);
+    for (int k = 0; k < 600; ++k) {
+        const Segment l{x(random), y(random), x(random), y(random), widthOf(random)};
+        SCOPED_TRACE(::testing::Message() << "segment " << k << ": " << l);
+        expectAgrees(l, kWidth, kHeight);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+}
+
 // Lines between the extremes of 32-bit coordinates, whose exact pixels are known in closed form.
 TEST(LineOracleTest, ExtremeCoordinatesStayExact) {
     constexpr int32_t lo = std::numeric_limits<int32_t>::min();

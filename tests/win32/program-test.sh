@@ -204,14 +204,16 @@ if w=$(main_window); then
         # The figure: every pixel that is not the background, cut to its bounding box, its gaps
         # between neighbouring thin lines closed. Six equal arms give a figure that is the same
         # turned by 180 degrees and mirrored top to bottom; only the rounding of the lines to
-        # pixels differs, a few per cent of the figure.
+        # pixels differs, up to about 6 per cent of the figure for some flakes. A missing arm
+        # leaves about a third of the figure without its partner, far above the 10 per cent
+        # allowed.
         convert "$f" -fill black -opaque '#00AAFF' -fill white +opaque black -trim +repage \
             -morphology Close Disk:2 "$work/mask$n.png"
         figure=$(convert "$work/mask$n.png" -format '%[fx:int(mean*w*h+0.5)]' info:)
         for turn in "-rotate 180" "-flip"; do
             convert "$work/mask$n.png" $turn "$work/turned.png"
             differing=$(compare -metric AE "$work/mask$n.png" "$work/turned.png" null: 2>&1)
-            if [ "$figure" -gt 10000 ] && [ "${differing%%.*}" -le $((figure / 20)) ]; then
+            if [ "$figure" -gt 10000 ] && [ "${differing%%.*}" -le $((figure / 10)) ]; then
                 ok "Vrin$n.Bmp figure is symmetric ($turn: $differing of $figure pixels differ)"
             else
                 fail "Vrin$n.Bmp figure is not symmetric ($turn: $differing of $figure pixels differ)"
