@@ -24,9 +24,9 @@ namespace {
 // The window's title: _NET_WM_NAME (UTF-8) where set, else WM_NAME.
 std::string titleOf(xcb_connection_t* c, xcb_window_t window, xcb_atom_t netWmName,
                     xcb_atom_t utf8) {
-    for (const auto& [atom, type] : {std::pair{netWmName, utf8},
-                                     std::pair<xcb_atom_t, xcb_atom_t>{XCB_ATOM_WM_NAME,
-                                                                       XCB_ATOM_STRING}}) {
+    for (const auto& [atom, type] :
+         {std::pair{netWmName, utf8},
+          std::pair<xcb_atom_t, xcb_atom_t>{XCB_ATOM_WM_NAME, XCB_ATOM_STRING}}) {
         const auto cookie = xcb_get_property(c, 0, window, atom, type, 0, 256);
         xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
         if (reply == nullptr) {
