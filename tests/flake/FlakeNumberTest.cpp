@@ -3,6 +3,8 @@
 // bad number, and the forms of one number a person may type.
 #include <gtest/gtest.h>
 
+#include "Recipes.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -20,15 +22,7 @@ constexpr char Alphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 
 FlakeRecipe recipe(uint64_t state, int32_t turn, int32_t color, int32_t comb, int32_t core,
                    int32_t bg, int32_t info) {
-    FlakeRecipe r;
-    r.State = state;
-    r.Turn = turn;
-    r.Color = color;
-    r.Comb = comb;
-    r.Core = core;
-    r.BgColor = bg;
-    r.Information = info;
-    return r;
+    return test::MakeRecipe(state, turn, color, comb, core, bg, info);
 }
 
 std::string withoutDashes(std::string text) {

@@ -3,6 +3,8 @@
 // that draws the same flake without disturbing the program's sequence.
 #include <gtest/gtest.h>
 
+#include "Recipes.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -85,15 +87,7 @@ TEST(FlakeRecipeTest, CaptureReadsTheSettingsAsADrawDoes) {
 
 FlakeRecipe recipe(int32_t turn, int32_t color, int32_t comb, int32_t core, int32_t bg,
                    int32_t info) {
-    FlakeRecipe r;
-    r.State = 5;
-    r.Turn = turn;
-    r.Color = color;
-    r.Comb = comb;
-    r.Core = core;
-    r.BgColor = bg;
-    r.Information = info;
-    return r;
+    return test::MakeRecipe(5, turn, color, comb, core, bg, info);
 }
 
 // A recipe applied to settings in some earlier state: whether they then read it, and Core with

@@ -3,6 +3,8 @@
 // the ordered making of a series on several threads.
 #include <gtest/gtest.h>
 
+#include "Recipes.h"
+
 #include <atomic>
 #include <chrono>
 #include <sstream>
@@ -111,15 +113,7 @@ void PrintTo(const SettingsRow& row, std::ostream* out) {
 }
 
 FlakeRecipe R(int32_t turn, int32_t color, int32_t comb, int32_t core, int32_t bg, int32_t info) {
-    FlakeRecipe r;
-    r.State = 5;
-    r.Turn = turn;
-    r.Color = color;
-    r.Comb = comb;
-    r.Core = core;
-    r.BgColor = bg;
-    r.Information = info;
-    return r;
+    return test::MakeRecipe(5, turn, color, comb, core, bg, info);
 }
 
 class SettingsTest : public test::WorkingFolderTest,
