@@ -94,15 +94,15 @@ void sizeValue(const std::string& value, RenderOptions& options) {
     options.height = static_cast<int32_t>(*height);
 }
 
-struct OptionSpec {
+struct KnownOption {
     const char* longName; // without "--"
     char shortName;       // 0 for none
     bool takesValue;
     std::function<void(RenderOptions&, const std::string& shown, const std::string& value)> apply;
 };
 
-const std::vector<OptionSpec>& specs() {
-    static const std::vector<OptionSpec> all = {
+const std::vector<KnownOption>& knownOptions() {
+    static const std::vector<KnownOption> all = {
         {"help", 'h', false, [](RenderOptions& o, auto&, auto&) { o.help = true; }},
         {"version", 'V', false, [](RenderOptions& o, auto&, auto&) { o.version = true; }},
         {"turn", 0, true,
@@ -169,19 +169,19 @@ const std::vector<OptionSpec>& specs() {
     return all;
 }
 
-const OptionSpec* findLong(const std::string& name) {
-    for (const OptionSpec& spec : specs()) {
-        if (name == spec.longName) {
-            return &spec;
+const KnownOption* findLong(const std::string& name) {
+    for (const KnownOption& known : knownOptions()) {
+        if (name == known.longName) {
+            return &known;
         }
     }
     return nullptr;
 }
 
-const OptionSpec* findShort(char name) {
-    for (const OptionSpec& spec : specs()) {
-        if (spec.shortName != 0 && name == spec.shortName) {
-            return &spec;
+const KnownOption* findShort(char name) {
+    for (const KnownOption& known : knownOptions()) {
+        if (known.shortName != 0 && name == known.shortName) {
+            return &known;
         }
     }
     return nullptr;
@@ -223,36 +223,36 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments) {
             const size_t equals = argument.find('=');
             const std::string name =
                 argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-            const OptionSpec* spec = findLong(name);
+            const KnownOption* known = findLong(name);
             const std::string shown = "--" + name;
-            if (spec == nullptr) {
+            if (known == nullptr) {
                 throw UsageError("unknown option '" + shown + "'");
             }
             std::string value;
             if (equals != std::string::npos) {
-                if (!spec->takesValue) {
+                if (!known->takesValue) {
                     throw UsageError("option '" + shown + "' takes no value");
                 }
                 value = argument.substr(equals + 1);
-            } else if (spec->takesValue) {
+            } else if (known->takesValue) {
                 if (i + 1 >= arguments.size()) {
                     throw UsageError("option '" + shown + "' needs a value");
                 }
                 value = arguments[++i];
             }
-            spec->apply(options, shown, value);
+            known->apply(options, shown, value);
             continue;
         }
         // One or more short options; the first that takes a value takes the rest of the
         // argument, or the next one.
         for (size_t k = 1; k < argument.size(); ++k) {
-            const OptionSpec* spec = findShort(argument[k]);
+            const KnownOption* known = findShort(argument[k]);
             const std::string shown = std::string("-") + argument[k];
-            if (spec == nullptr) {
+            if (known == nullptr) {
                 throw UsageError("unknown option '" + shown + "'");
             }
-            if (!spec->takesValue) {
-                spec->apply(options, shown, std::string());
+            if (!known->takesValue) {
+                known->apply(options, shown, std::string());
                 continue;
             }
             std::string value;
@@ -263,7 +263,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments) {
             } else {
                 throw UsageError("option '" + shown + "' needs a value");
             }
-            spec->apply(options, shown, value);
+            known->apply(options, shown, value);
             break;
         }
     }

@@ -6,28 +6,12 @@
 #include "flake/FlakeNumber.h"
 #include "flake/FlakeRenderer.h"
 #include "flake/IntText.h"
+#include "flake/NullSurface.h"
 #include "flake/Random.h"
 
 namespace vrin::render {
 
 namespace {
-
-// A surface that draws nothing: stepping the generator through a flake's draws.
-class NoSurface : public Surface {
-  public:
-    ColorRef PenColor() const override { return pen_; }
-    void SetPenColor(ColorRef color) override { pen_ = color; }
-    void SetPenWidth(int32_t) override {}
-    void SetBrushColor(ColorRef) override {}
-    void SetFontHeight(int32_t) override {}
-    void Rectangle(int32_t, int32_t, int32_t, int32_t) override {}
-    void MoveTo(int32_t, int32_t) override {}
-    void LineTo(int32_t, int32_t) override {}
-    void TextOut(int32_t, int32_t, const std::string&) override {}
-
-  private:
-    ColorRef pen_ = 0;
-};
 
 ExportFormat formatOf(const RenderOptions& options, const std::string& output) {
     if (options.format) {
@@ -121,7 +105,7 @@ RenderPlan PlanRender(const RenderOptions& options, uint64_t clockSeed) {
         PortableRandom generator(options.seed.value_or(clockSeed));
         ScopedRandomSource scoped(generator);
         ArmProfile profile;
-        NoSurface none;
+        NullSurface none;
         const int32_t count = options.count.value_or(1);
         for (int32_t k = 0; k < count; ++k) {
             recipes.push_back(CaptureRecipe(settings, generator.State()));

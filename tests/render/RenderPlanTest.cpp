@@ -15,6 +15,7 @@
 #include "WorkingFolder.h"
 #include "flake/FlakeNumber.h"
 #include "flake/FlakeRecipe.h"
+#include "flake/NullSurface.h"
 #include "flake/Random.h"
 #include "qt/QtToolkit.h"
 #include "render/InOrder.h"
@@ -23,22 +24,6 @@
 
 namespace vrin::render {
 namespace {
-
-class DiscardSurface : public Surface {
-  public:
-    ColorRef PenColor() const override { return pen_; }
-    void SetPenColor(ColorRef color) override { pen_ = color; }
-    void SetPenWidth(int32_t) override {}
-    void SetBrushColor(ColorRef) override {}
-    void SetFontHeight(int32_t) override {}
-    void Rectangle(int32_t, int32_t, int32_t, int32_t) override {}
-    void MoveTo(int32_t, int32_t) override {}
-    void LineTo(int32_t, int32_t) override {}
-    void TextOut(int32_t, int32_t, const std::string&) override {}
-
-  private:
-    ColorRef pen_ = 0;
-};
 
 RenderPlan Plan(const std::vector<std::string>& arguments, uint64_t clock = 1) {
     return PlanRender(ParseRenderOptions(arguments), clock);
@@ -83,7 +68,7 @@ TEST(SeriesTest, IsTheTestDrawsAfterSeeding) {
     settings.SpinEdit3Change();
     settings.Comb.SetValue(150);
     ArmProfile profile;
-    DiscardSurface window;
+    NullSurface window;
     Randomize(424242);
     for (const PlannedFlake& flake : plan.flakes) {
         const FlakeRecipe drawn = DrawNewFlake(window, 640, 480, settings, profile);
