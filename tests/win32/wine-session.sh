@@ -92,6 +92,14 @@ if ! "$boot_loader" wineboot -i >"$work/wineboot.log" 2>&1; then
 fi
 wineserver -w
 end=$(date +%s.%N)
+# One Wine server for the whole session. Left to itself it exits a moment after its last
+# program, and a program that starts just then (the next of several tests run in parallel)
+# loses its connection: "wine client error: recvmsg: Connection reset by peer".
+# Its first program starts Wine's own services, which keep that program's standard output open
+# for as long as they run: start them here from a program whose output goes nowhere, so that no
+# test's output pipe is held open after the test has ended.
+wineserver -p
+"$boot_loader" cmd /c exit </dev/null >/dev/null 2>&1
 awk -v s="$start" -v e="$end" 'BEGIN { printf "wine-session.sh: the prefix booted in %.1f s\n", e - s }' >&2
 
 set +e
