@@ -19,34 +19,4 @@ packages=(
     xvfb xauth x11-utils openbox imagemagick wmctrl xdotool zip
 )
 
-installed() {
-    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
-}
-
-missing=()
-for p in "${packages[@]}"; do
-    installed "$p" || missing+=("$p")
-done
-if [ ${#missing[@]} -eq 0 ]; then
-    exit 0
-fi
-
-if [ "$(id -u)" -eq 0 ]; then
-    as_root=()
-elif command -v sudo >/dev/null 2>&1; then
-    as_root=(sudo)
-else
-    echo "setup-windows: these packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
-    exit 1
-fi
-
-# wine32 is an i386 package: the architecture must be known before the package lists are read.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    echo "setup-windows: adding the i386 architecture"
-    "${as_root[@]}" dpkg --add-architecture i386
-fi
-
-echo "setup-windows: installing ${missing[*]}"
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -q --no-install-recommends "${missing[@]}"
+exec bash "$(dirname "$0")/install-packages.sh" --i386 setup-windows "${packages[@]}"
