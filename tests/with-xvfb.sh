@@ -4,6 +4,7 @@
 # The server takes the first free display number itself (-displayfd), so several of these can run
 # side by side. The command's exit code is passed on.
 set -euo pipefail
+. "$(dirname "$0")/xvfb-server.sh"
 
 depth=24
 size=1280x1024
@@ -25,11 +26,11 @@ if ! command -v Xvfb >/dev/null 2>&1; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/with-xvfb.XXXXXX")
-server=
+xvfb_pid=
 stop_server() {
-    if [ -n "$server" ] && kill -0 "$server" 2>/dev/null; then
-        kill "$server" 2>/dev/null || true
-        wait "$server" 2>/dev/null || true
+    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
     fi
     rm -rf "$work"
 }
@@ -37,28 +38,7 @@ trap stop_server EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
-Xvfb -displayfd 3 -screen 0 "${size}x${depth}" -nolisten tcp -noreset \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-server=$!
-
-for _ in $(seq 1 200); do
-    if [ -s "$work/display" ] && grep -q '^[0-9][0-9]*$' "$work/display"; then
-        break
-    fi
-    if ! kill -0 "$server" 2>/dev/null; then
-        echo "with-xvfb.sh: Xvfb did not start:" >&2
-        cat "$work/xvfb.log" >&2
-        exit 2
-    fi
-    sleep 0.05
-done
-if ! grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then
-    echo "with-xvfb.sh: Xvfb gave no display number in time" >&2
-    exit 2
-fi
-
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
+start_xvfb "$work" "${size}x${depth}" || exit 2
 export QT_QPA_PLATFORM=xcb
 # libxkbcommon-x11, which Qt's X11 platform uses, hands strndup counted strings without a
 # terminating NUL; AddressSanitizer's strict string checks read past them and stop the program.

@@ -7,6 +7,7 @@
 # the Wine loaders this machine can run (empty where it cannot). How long the first boot took is
 # written to stderr. The command's exit code is passed on.
 set -euo pipefail
+. "$(dirname "$0")/../xvfb-server.sh"
 
 if [ $# -eq 0 ]; then
     echo "usage: wine-session.sh command args..." >&2
@@ -41,7 +42,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/wine-session.XXXXXX")
 export WINEPREFIX="$work/prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer prompts at boot
-xvfb=
+xvfb_pid=
 openbox_pid=
 cleanup() {
     local rc=$?
@@ -49,7 +50,7 @@ cleanup() {
         wineserver -k >/dev/null 2>&1 || true
         wineserver -w >/dev/null 2>&1 || true
     fi
-    for pid in $openbox_pid $xvfb; do
+    for pid in $openbox_pid $xvfb_pid; do
         if kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
@@ -62,24 +63,7 @@ trap cleanup EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 1 200); do
-    grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
-    if ! kill -0 "$xvfb" 2>/dev/null; then
-        echo "wine-session.sh: Xvfb did not start:" >&2
-        cat "$work/xvfb.log" >&2
-        exit 2
-    fi
-    sleep 0.05
-done
-if ! grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then
-    echo "wine-session.sh: Xvfb gave no display number in time" >&2
-    exit 2
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
+start_xvfb "$work" 1280x1024x24 || exit 2
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 openbox_pid=$!
