@@ -44,10 +44,10 @@ void ApplySettingsLines(FlakeSettings& settings, const LineList& lines) {
     SpinSetting* const spins[] = {&settings.Turn, &settings.Color, &settings.Comb, &settings.Core};
     ChoiceSetting* const choices[] = {&settings.BitmapSize, &settings.BgColor,
                                       &settings.Information};
-    static const std::string missingLine;
+    static const std::string MissingLine;
     size_t line = 0;
     const auto nextLine = [&]() -> const std::string& {
-        const std::string& text = line < lines.size() ? lines[line] : missingLine;
+        const std::string& text = line < lines.size() ? lines[line] : MissingLine;
         ++line;
         return text;
     };

@@ -345,11 +345,11 @@ void TForm1::ShowSaveNotice(const std::string& fileName, const std::string& fold
 
 // Across the panel, just above "Test Draw", over the radio groups at most; never over the flake.
 void TForm1::ShowPanelNotice(const std::string& text) {
-    constexpr int32_t margin = 4;
+    constexpr int32_t Margin = 4;
     const ui::Rect panel = Panel6->Bounds();
     const int32_t top = panel.top + RadioGroup2->Bounds().top;
     const int32_t bottom = panel.top + Button1->Bounds().top - 3;
-    form_->ShowNotice(text, {panel.left + margin, top, PanelWidth - 2 * margin, bottom - top});
+    form_->ShowNotice(text, {panel.left + Margin, top, PanelWidth - 2 * Margin, bottom - top});
 }
 
 void TForm1::Button4Click(ui::Control*) {

@@ -16,7 +16,7 @@ namespace vrin {
 
 namespace {
 
-std::string errnoText(int error) {
+std::string ErrnoText(int error) {
     return std::strerror(error);
 }
 
@@ -31,9 +31,9 @@ class Descriptor {
             ::close(fd_);
         }
     }
-    int get() const { return fd_; }
+    int Get() const { return fd_; }
     // Closes now and reports the close's own error (0 where it worked).
-    int close() {
+    int Close() {
         const int fd = fd_;
         fd_ = -1;
         return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
@@ -44,9 +44,9 @@ class Descriptor {
 };
 
 // Writes all of `count` bytes; 0 or the error that stopped it.
-int writeAll(const Descriptor& file, const char* data, size_t count) {
+int WriteAll(const Descriptor& file, const char* data, size_t count) {
     while (count > 0) {
-        const ssize_t written = ::write(file.get(), data, count);
+        const ssize_t written = ::write(file.Get(), data, count);
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -61,19 +61,19 @@ int writeAll(const Descriptor& file, const char* data, size_t count) {
 
 // Flushes what was written to the disk and closes; 0 or the error. Some file systems report a
 // full disk only at the flush or the close.
-int syncAndClose(Descriptor& file) {
-    if (::fsync(file.get()) != 0 && errno != EINVAL && errno != EROFS) {
+int SyncAndClose(Descriptor& file) {
+    if (::fsync(file.Get()) != 0 && errno != EINVAL && errno != EROFS) {
         return errno;
     }
-    return file.close();
+    return file.Close();
 }
 
 // Writes all of `bytes` and flushes them to the disk; 0 or the error that stopped it.
-int writeAllAndSync(Descriptor& file, const std::string& bytes) {
-    if (const int error = writeAll(file, bytes.data(), bytes.size()); error != 0) {
+int WriteAllAndSync(Descriptor& file, const std::string& bytes) {
+    if (const int error = WriteAll(file, bytes.data(), bytes.size()); error != 0) {
         return error;
     }
-    return syncAndClose(file);
+    return SyncAndClose(file);
 }
 
 // A new file's bytes through a buffer: large pieces go straight to the descriptor, small ones
@@ -87,21 +87,21 @@ class BufferedFileOutput : public ByteOutput {
             Flush();
         }
         if (count >= Capacity) {
-            check(writeAll(file_, bytes, count));
+            Check(WriteAll(file_, bytes, count));
             return;
         }
         buffer_.append(bytes, count);
     }
     void Flush() {
-        check(writeAll(file_, buffer_.data(), buffer_.size()));
+        Check(WriteAll(file_, buffer_.data(), buffer_.size()));
         buffer_.clear();
     }
 
   private:
     static constexpr size_t Capacity = size_t{1} << 18;
-    static void check(int error) {
+    static void Check(int error) {
         if (error != 0) {
-            throw StreamWriteError(errnoText(error));
+            throw StreamWriteError(ErrnoText(error));
         }
     }
 
@@ -110,20 +110,20 @@ class BufferedFileOutput : public ByteOutput {
 };
 
 // The descriptor of a file made exclusively under that name: never an existing file or link.
-int createNew(const std::string& fileName) {
+int CreateNew(const std::string& fileName) {
     const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (errno == EEXIST) {
             throw FileExistsError();
         }
-        throw FileCreateError(fileName, errnoText(errno));
+        throw FileCreateError(fileName, ErrnoText(errno));
     }
     return fd;
 }
 
 // The file a save really replaces: the end of a chain of symbolic links (also a dangling one,
 // whose target is then created), or the name itself.
-std::string linkTarget(const std::string& fileName) {
+std::string LinkTarget(const std::string& fileName) {
     std::string path = fileName;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat info {};
@@ -144,10 +144,10 @@ std::string linkTarget(const std::string& fileName) {
         }
         path = target;
     }
-    throw FileCreateError(fileName, errnoText(ELOOP));
+    throw FileCreateError(fileName, ErrnoText(ELOOP));
 }
 
-std::string folderOf(const std::string& path) {
+std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
@@ -167,15 +167,15 @@ bool NameExists(const std::string& fileName) {
 std::string ReadWholeFile(const std::string& fileName, int64_t limitBytes) {
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
     Descriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0) {
-        throw FileOpenError(fileName, errnoText(errno));
+    if (file.Get() < 0) {
+        throw FileOpenError(fileName, ErrnoText(errno));
     }
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0) {
-        throw FileOpenError(fileName, errnoText(errno));
+    if (::fstat(file.Get(), &info) != 0) {
+        throw FileOpenError(fileName, ErrnoText(errno));
     }
     if (S_ISDIR(info.st_mode)) {
-        throw FileOpenError(fileName, errnoText(EISDIR));
+        throw FileOpenError(fileName, ErrnoText(EISDIR));
     }
     if (!S_ISREG(info.st_mode)) {
         throw FileOpenError(fileName, "Not a regular file");
@@ -183,20 +183,20 @@ std::string ReadWholeFile(const std::string& fileName, int64_t limitBytes) {
     if (info.st_size > limitBytes) {
         throw FileTooLargeError(fileName, limitBytes);
     }
-    if (const int flags = ::fcntl(file.get(), F_GETFL); flags >= 0) {
-        ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+    if (const int flags = ::fcntl(file.Get(), F_GETFL); flags >= 0) {
+        ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK);
     }
 
     // One byte more than the limit, so that a file that grew meanwhile is noticed.
     std::string bytes(static_cast<size_t>(limitBytes) + 1, '\0');
     size_t total = 0;
     while (total < bytes.size()) {
-        const ssize_t got = ::read(file.get(), &bytes[total], bytes.size() - total);
+        const ssize_t got = ::read(file.Get(), &bytes[total], bytes.size() - total);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
-            throw FileOpenError(fileName, errnoText(errno));
+            throw FileOpenError(fileName, ErrnoText(errno));
         }
         if (got == 0) {
             break;
@@ -211,62 +211,62 @@ std::string ReadWholeFile(const std::string& fileName, int64_t limitBytes) {
 }
 
 void WriteNewFile(const std::string& fileName, const std::string& bytes) {
-    Descriptor file(createNew(fileName));
-    if (const int error = writeAllAndSync(file, bytes); error != 0) {
+    Descriptor file(CreateNew(fileName));
+    if (const int error = WriteAllAndSync(file, bytes); error != 0) {
         ::unlink(fileName.c_str());
-        throw StreamWriteError(errnoText(error));
+        throw StreamWriteError(ErrnoText(error));
     }
 }
 
 void WriteNewFile(const std::string& fileName, const std::function<void(ByteOutput&)>& produce) {
-    Descriptor file(createNew(fileName));
+    Descriptor file(CreateNew(fileName));
     try {
         BufferedFileOutput output(file);
         produce(output);
         output.Flush();
-        if (const int error = syncAndClose(file); error != 0) {
-            throw StreamWriteError(errnoText(error));
+        if (const int error = SyncAndClose(file); error != 0) {
+            throw StreamWriteError(ErrnoText(error));
         }
     } catch (...) {
-        file.close();
+        file.Close();
         ::unlink(fileName.c_str());
         throw;
     }
 }
 
 void ReplaceFile(const std::string& fileName, const std::string& bytes) {
-    const std::string target = linkTarget(fileName);
+    const std::string target = LinkTarget(fileName);
     // Only a regular file (or none) is replaced: the rename would otherwise put a plain file in
     // place of a folder or a device node.
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) {
-        throw FileCreateError(fileName, errnoText(errno));
+        throw FileCreateError(fileName, ErrnoText(errno));
     }
     if (exists && S_ISDIR(old.st_mode)) {
-        throw FileCreateError(fileName, errnoText(EISDIR));
+        throw FileCreateError(fileName, ErrnoText(EISDIR));
     }
     if (exists && !S_ISREG(old.st_mode)) {
         throw FileCreateError(fileName, "Not a regular file");
     }
     // A file the user may not write is not replaced behind his back either.
     if (exists && ::access(target.c_str(), W_OK) != 0) {
-        throw FileCreateError(fileName, errnoText(errno));
+        throw FileCreateError(fileName, ErrnoText(errno));
     }
 
     std::random_device entropy;
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folderOf(target) + "." + target.substr(target.rfind('/') + 1) + "." +
+        temporary = FolderOf(target) + "." + target.substr(target.rfind('/') + 1) + "." +
                     std::to_string(entropy() % 1000000) + ".new";
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
-            throw FileCreateError(fileName, errnoText(errno));
+            throw FileCreateError(fileName, ErrnoText(errno));
         }
     }
     if (fd < 0) {
-        throw FileCreateError(fileName, errnoText(EEXIST));
+        throw FileCreateError(fileName, ErrnoText(EEXIST));
     }
     Descriptor file(fd);
     // Removes the temporary file on every failure below.
@@ -280,14 +280,14 @@ void ReplaceFile(const std::string& fileName, const std::string& bytes) {
         }
     } cleanup{temporary};
 
-    if (exists && ::fchmod(file.get(), old.st_mode & 07777) != 0) {
-        throw FileCreateError(fileName, errnoText(errno));
+    if (exists && ::fchmod(file.Get(), old.st_mode & 07777) != 0) {
+        throw FileCreateError(fileName, ErrnoText(errno));
     }
-    if (const int error = writeAllAndSync(file, bytes); error != 0) {
-        throw StreamWriteError(errnoText(error));
+    if (const int error = WriteAllAndSync(file, bytes); error != 0) {
+        throw StreamWriteError(ErrnoText(error));
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        throw FileCreateError(fileName, errnoText(errno));
+        throw FileCreateError(fileName, ErrnoText(errno));
     }
     cleanup.renamed = true;
 }

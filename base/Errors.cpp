@@ -4,25 +4,25 @@ namespace vrin {
 
 namespace {
 
-std::string withReason(std::string message, const std::string& reason) {
+std::string WithReason(std::string message, const std::string& reason) {
     if (!reason.empty()) {
         message += ". " + reason;
     }
     return message;
 }
 
-std::string printerMessage(PrinterError::Kind kind, const std::string& detail) {
+std::string PrinterMessage(PrinterError::Kind kind, const std::string& detail) {
     switch (kind) {
     case PrinterError::Kind::NoDefaultPrinter:
-        return withReason("There is no default printer currently selected", detail);
+        return WithReason("There is no default printer currently selected", detail);
     case PrinterError::Kind::NotSupported:
-        return withReason("Operation not supported on selected printer", detail);
+        return WithReason("Operation not supported on selected printer", detail);
     case PrinterError::Kind::PrintingInProgress:
         return "Printing in progress";
     case PrinterError::Kind::InvalidPrinter:
-        return withReason("Printer selected is not valid", detail);
+        return WithReason("Printer selected is not valid", detail);
     case PrinterError::Kind::JobRefused:
-        return withReason("The printing system did not accept the print job", detail);
+        return WithReason("The printing system did not accept the print job", detail);
     }
     return "Printer error";
 }
@@ -36,13 +36,13 @@ ListIndexError::ListIndexError(int32_t index)
     : VrinError("List index out of bounds (" + std::to_string(index) + ")"), index_(index) {}
 
 FileOpenError::FileOpenError(const std::string& fileName, const std::string& reason)
-    : VrinError(withReason("Cannot open file \"" + fileName + "\"", reason)) {}
+    : VrinError(WithReason("Cannot open file \"" + fileName + "\"", reason)) {}
 
 FileCreateError::FileCreateError(const std::string& fileName, const std::string& reason)
-    : VrinError(withReason("Cannot create file \"" + fileName + "\"", reason)) {}
+    : VrinError(WithReason("Cannot create file \"" + fileName + "\"", reason)) {}
 
 StreamWriteError::StreamWriteError(const std::string& reason)
-    : VrinError(withReason("Stream write error", reason)) {}
+    : VrinError(WithReason("Stream write error", reason)) {}
 
 FileTooLargeError::FileTooLargeError(const std::string& fileName, int64_t limitBytes)
     : VrinError("File \"" + fileName + "\" is too large: more than " + std::to_string(limitBytes) +
@@ -59,6 +59,6 @@ FlakeNumberError::FlakeNumberError(Kind kind, const std::string& shownNumber,
     : VrinError("'" + shownNumber + "' is not a valid flake number: " + detail), kind_(kind) {}
 
 PrinterError::PrinterError(Kind kind, const std::string& detail)
-    : VrinError(printerMessage(kind, detail)), kind_(kind) {}
+    : VrinError(PrinterMessage(kind, detail)), kind_(kind) {}
 
 } // namespace vrin

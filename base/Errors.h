@@ -18,7 +18,7 @@ class VrinError : public std::runtime_error {
 class ConversionError : public VrinError {
   public:
     explicit ConversionError(const std::string& text);
-    const std::string& text() const { return text_; }
+    const std::string& Text() const { return text_; }
 
   private:
     std::string text_;
@@ -28,7 +28,7 @@ class ConversionError : public VrinError {
 class ListIndexError : public VrinError {
   public:
     explicit ListIndexError(int32_t index);
-    int32_t index() const { return index_; }
+    int32_t Index() const { return index_; }
 
   private:
     int32_t index_;
@@ -80,7 +80,7 @@ class FlakeNumberError : public VrinError {
     FlakeNumberError(Kind kind, const std::string& detail);
     // `shownNumber` is the number as typed, already made fit to show.
     FlakeNumberError(Kind kind, const std::string& shownNumber, const std::string& detail);
-    Kind kind() const { return kind_; }
+    Kind GetKind() const { return kind_; }
 
   private:
     Kind kind_;
@@ -96,7 +96,7 @@ class PrinterError : public VrinError {
         JobRefused,         // the printing system did not accept the job
     };
     explicit PrinterError(Kind kind, const std::string& detail = std::string());
-    Kind kind() const { return kind_; }
+    Kind GetKind() const { return kind_; }
 
   private:
     Kind kind_;

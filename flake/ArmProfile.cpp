@@ -13,7 +13,7 @@ const double Sin60 = 0.86602540378443864676;
 
 } // namespace
 
-void ArmProfile::store(int32_t i, int32_t len) {
+void ArmProfile::Store(int32_t i, int32_t len) {
     if (i < 1 || i > Capacity) {
         return; // only for a single tooth, whose second pass starts at half = 0
     }
@@ -46,7 +46,7 @@ void ArmProfile::GenerateProfile(int32_t n) {
         } else {
             len = Random(i / 2 + 10);
         }
-        store(i, len);
+        Store(i, len);
     }
 
     // Outer half, from `half` again: random lengths capped by the teeth left to the tip; inside a
@@ -61,7 +61,7 @@ void ArmProfile::GenerateProfile(int32_t n) {
         } else {
             len = o;
         }
-        store(i, len);
+        Store(i, len);
     }
 }
 

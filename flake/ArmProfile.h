@@ -27,7 +27,7 @@ class ArmProfile {
     friend bool operator!=(const ArmProfile& a, const ArmProfile& b) { return !(a == b); }
 
   private:
-    void store(int32_t i, int32_t len);
+    void Store(int32_t i, int32_t len);
 };
 
 } // namespace vrin

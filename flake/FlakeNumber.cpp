@@ -49,9 +49,9 @@ class Gf32 {
     std::array<uint8_t, 32> log_{};
 };
 
-const Gf32& field() {
-    static const Gf32 gf;
-    return gf;
+const Gf32& Field() {
+    static const Gf32 Gf;
+    return Gf;
 }
 
 using Symbols = std::array<uint8_t, FlakeNumberLength>;
@@ -59,8 +59,8 @@ using Symbols = std::array<uint8_t, FlakeNumberLength>;
 // Systematic encoding with the generator (x + alpha)(x + alpha^2) = x^2 + g1 x + g0: the two
 // check symbols are the remainder of data(x) * x^2 divided by it, so every word has the roots
 // alpha and alpha^2 and any two words differ in at least three symbols.
-void addCheckSymbols(Symbols& word) {
-    const Gf32& gf = field();
+void AddCheckSymbols(Symbols& word) {
+    const Gf32& gf = Field();
     const uint8_t g1 = gf.Power(1) ^ gf.Power(2);
     const uint8_t g0 = gf.Power(3);
     uint8_t r1 = 0, r0 = 0;
@@ -74,8 +74,8 @@ void addCheckSymbols(Symbols& word) {
 }
 
 // The word read as a polynomial, first symbol highest, at alpha^j.
-uint8_t syndrome(const Symbols& word, int j) {
-    const Gf32& gf = field();
+uint8_t Syndrome(const Symbols& word, int j) {
+    const Gf32& gf = Field();
     const uint8_t point = gf.Power(j);
     uint8_t sum = 0;
     for (const uint8_t symbol : word) {
@@ -84,29 +84,29 @@ uint8_t syndrome(const Symbols& word, int j) {
     return sum;
 }
 
-bool checkHolds(const Symbols& word) {
-    return syndrome(word, 1) == 0 && syndrome(word, 2) == 0;
+bool CheckHolds(const Symbols& word) {
+    return Syndrome(word, 1) == 0 && Syndrome(word, 2) == 0;
 }
 
 // Bit b of the 95 data bits, 0 the lowest.
-bool dataBit(uint32_t high, uint64_t state, int b) {
+bool DataBit(uint32_t high, uint64_t state, int b) {
     return b >= 64 ? (high >> (b - 64) & 1u) != 0 : (state >> b & 1u) != 0;
 }
 
-Symbols encode(uint32_t high, uint64_t state) {
+Symbols Encode(uint32_t high, uint64_t state) {
     Symbols word{};
     for (int k = 0; k < DataSymbols; ++k) {
         uint8_t value = 0;
         for (int bit = 0; bit < 5; ++bit) {
-            value = static_cast<uint8_t>(value << 1 | (dataBit(high, state, 94 - 5 * k - bit)));
+            value = static_cast<uint8_t>(value << 1 | (DataBit(high, state, 94 - 5 * k - bit)));
         }
         word[k] = value;
     }
-    addCheckSymbols(word);
+    AddCheckSymbols(word);
     return word;
 }
 
-void decode(const Symbols& word, uint32_t& high, uint64_t& state) {
+void Decode(const Symbols& word, uint32_t& high, uint64_t& state) {
     high = 0;
     state = 0;
     for (int k = 0; k < DataSymbols; ++k) {
@@ -125,7 +125,7 @@ void decode(const Symbols& word, uint32_t& high, uint64_t& state) {
     }
 }
 
-std::string written(const Symbols& word) {
+std::string Written(const Symbols& word) {
     std::string text;
     for (int k = 0; k < FlakeNumberLength; ++k) {
         if (k > 0 && k % FlakeNumberGroup == 0) {
@@ -143,7 +143,7 @@ struct TypedChar {
     bool valid = true;
 };
 
-TypedChar readChar(const std::string& text, size_t at) {
+TypedChar ReadChar(const std::string& text, size_t at) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
     TypedChar c;
@@ -190,12 +190,12 @@ TypedChar readChar(const std::string& text, size_t at) {
     return c;
 }
 
-bool isControl(uint32_t code) {
+bool IsControl(uint32_t code) {
     return code < 0x20 || (code >= 0x7F && code <= 0x9F);
 }
 
 // Blanks and dashes that people and word processors put between groups.
-bool isSeparator(uint32_t code) {
+bool IsSeparator(uint32_t code) {
     switch (code) {
     case ' ':
     case '\t':
@@ -215,7 +215,7 @@ bool isSeparator(uint32_t code) {
 }
 
 // The value of a number character, or -1.
-int symbolValue(uint32_t code) {
+int SymbolValue(uint32_t code) {
     if (code >= 'a' && code <= 'z') {
         code -= 'a' - 'A';
     }
@@ -233,7 +233,7 @@ int symbolValue(uint32_t code) {
     return -1;
 }
 
-std::string codePointName(uint32_t code) {
+std::string CodePointName(uint32_t code) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(code));
     return buffer;
@@ -241,12 +241,12 @@ std::string codePointName(uint32_t code) {
 
 // The typed text as a message shows it: control characters as blanks, broken bytes as "?",
 // and a long text cut short.
-std::string shownText(const std::string& text) {
+std::string ShownText(const std::string& text) {
     std::string shown;
     size_t count = 0;
     size_t cut = std::string::npos; // length of `shown` after ShownLimit - 3 characters
     for (size_t at = 0; at < text.size();) {
-        const TypedChar c = readChar(text, at);
+        const TypedChar c = ReadChar(text, at);
         if (count == ShownLimit - 3) {
             cut = shown.size();
         }
@@ -255,7 +255,7 @@ std::string shownText(const std::string& text) {
         }
         if (!c.valid) {
             shown += '?';
-        } else if (isControl(c.code)) {
+        } else if (IsControl(c.code)) {
             shown += ' ';
         } else {
             shown.append(text, at, c.length);
@@ -265,41 +265,41 @@ std::string shownText(const std::string& text) {
     return shown;
 }
 
-std::string badCharacterName(const std::string& text, size_t at, const TypedChar& c) {
+std::string BadCharacterName(const std::string& text, size_t at, const TypedChar& c) {
     if (!c.valid) {
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "0x%02X", static_cast<unsigned char>(text[at]));
         return std::string("the byte ") + buffer;
     }
-    if (isControl(c.code)) {
-        return "the character " + codePointName(c.code);
+    if (IsControl(c.code)) {
+        return "the character " + CodePointName(c.code);
     }
     const std::string quoted = "'" + text.substr(at, c.length) + "'";
-    return c.code < 0x80 ? quoted : quoted + " (" + codePointName(c.code) + ")";
+    return c.code < 0x80 ? quoted : quoted + " (" + CodePointName(c.code) + ")";
 }
 
 // The values of the number's characters, in order; throws for the faults of the text itself.
-std::string readSymbols(const std::string& text, Symbols& word) {
+std::string ReadSymbols(const std::string& text, Symbols& word) {
     std::string values;
     size_t position = 0;
     for (size_t at = 0; at < text.size();) {
-        const TypedChar c = readChar(text, at);
+        const TypedChar c = ReadChar(text, at);
         ++position;
-        const int value = c.valid ? symbolValue(c.code) : -1;
+        const int value = c.valid ? SymbolValue(c.code) : -1;
         if (value >= 0) {
             values += static_cast<char>(value);
-        } else if (!c.valid || !isSeparator(c.code)) {
-            throw FlakeNumberError(Kind::BadCharacter, shownText(text),
-                                   badCharacterName(text, at, c) + " at position " +
+        } else if (!c.valid || !IsSeparator(c.code)) {
+            throw FlakeNumberError(Kind::BadCharacter, ShownText(text),
+                                   BadCharacterName(text, at, c) + " at position " +
                                        std::to_string(position) + " is not used in flake numbers");
         }
         at += c.length;
     }
     if (values.empty()) {
-        throw FlakeNumberError(Kind::Empty, shownText(text), "it is empty");
+        throw FlakeNumberError(Kind::Empty, ShownText(text), "it is empty");
     }
     if (values.size() != static_cast<size_t>(FlakeNumberLength)) {
-        throw FlakeNumberError(Kind::WrongLength, shownText(text),
+        throw FlakeNumberError(Kind::WrongLength, ShownText(text),
                                "it has " + std::to_string(values.size()) +
                                    " characters instead of " + IntToStr(FlakeNumberLength) +
                                    " (dashes and blanks are not counted)");
@@ -312,7 +312,7 @@ std::string readSymbols(const std::string& text, Symbols& word) {
     return canonical;
 }
 
-FlakeRecipe unpack(uint32_t settings, uint64_t state) {
+FlakeRecipe Unpack(uint32_t settings, uint64_t state) {
     FlakeRecipe recipe;
     recipe.State = state;
     recipe.Information = static_cast<int32_t>(settings % 3) - 1;
@@ -343,7 +343,7 @@ uint32_t PackRecipeSettings(const FlakeRecipe& recipe) {
 }
 
 std::string FormatFlakeNumberBits(uint32_t high, uint64_t state) {
-    return written(encode(high & 0x7FFFFFFFu, state));
+    return Written(Encode(high & 0x7FFFFFFFu, state));
 }
 
 std::string FormatFlakeNumber(const FlakeRecipe& recipe) {
@@ -353,29 +353,29 @@ std::string FormatFlakeNumber(const FlakeRecipe& recipe) {
 
 std::string NormalizeFlakeNumber(const std::string& text) {
     Symbols word{};
-    return readSymbols(text, word);
+    return ReadSymbols(text, word);
 }
 
 FlakeRecipe ParseFlakeNumber(const std::string& text) {
     Symbols word{};
-    readSymbols(text, word);
-    if (!checkHolds(word)) {
-        throw FlakeNumberError(Kind::Mistyped, shownText(text),
+    ReadSymbols(text, word);
+    if (!CheckHolds(word)) {
+        throw FlakeNumberError(Kind::Mistyped, ShownText(text),
                                "a character is mistyped or two neighbouring characters are "
                                "swapped");
     }
     uint32_t high = 0;
     uint64_t state = 0;
-    decode(word, high, state);
+    Decode(word, high, state);
     if (high >> SettingsBits != FormatVersion) {
-        throw FlakeNumberError(Kind::LaterVersion, shownText(text),
+        throw FlakeNumberError(Kind::LaterVersion, ShownText(text),
                                "it was made by a later version of Vrin");
     }
-    const FlakeRecipe recipe = unpack(high & SettingsMask, state);
+    const FlakeRecipe recipe = Unpack(high & SettingsMask, state);
     try {
         CheckRecipe(recipe);
     } catch (const FlakeNumberError& error) {
-        throw FlakeNumberError(error.kind(), shownText(text), error.what());
+        throw FlakeNumberError(error.GetKind(), ShownText(text), error.what());
     }
     return recipe;
 }

@@ -9,7 +9,7 @@ namespace vrin {
 
 namespace {
 
-void checkField(const RecipeRange& range, int32_t value) {
+void CheckField(const RecipeRange& range, int32_t value) {
     if (value < range.Min || value > range.Max) {
         throw FlakeNumberError(FlakeNumberError::Kind::OutOfRange,
                                std::string(range.Name) + " " + IntToStr(value) + " is outside " +
@@ -20,12 +20,12 @@ void checkField(const RecipeRange& range, int32_t value) {
 } // namespace
 
 void CheckRecipe(const FlakeRecipe& recipe) {
-    checkField(TurnRange, recipe.Turn);
-    checkField(ColorRange, recipe.Color);
-    checkField(CombRange, recipe.Comb);
-    checkField(CoreRange, recipe.Core);
-    checkField(BgColorRange, recipe.BgColor);
-    checkField(InformationRange, recipe.Information);
+    CheckField(TurnRange, recipe.Turn);
+    CheckField(ColorRange, recipe.Color);
+    CheckField(CombRange, recipe.Comb);
+    CheckField(CoreRange, recipe.Core);
+    CheckField(BgColorRange, recipe.BgColor);
+    CheckField(InformationRange, recipe.Information);
 }
 
 FlakeRecipe CaptureRecipe(const FlakeSettings& settings, uint64_t state) {

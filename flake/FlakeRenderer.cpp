@@ -92,7 +92,7 @@ class FlakeFrame {
     Arm arms_[std::size(ArmAngles)] = {};
 };
 
-void drawInformation(Surface& surface, int32_t H, const FlakeSettings& settings) {
+void DrawInformation(Surface& surface, int32_t H, const FlakeSettings& settings) {
     const double p = H / 25.0;
     const int32_t right = Round(0.9 * H);
     surface.SetFontHeight(Round(H / 35.0));
@@ -159,7 +159,7 @@ void DrawFlake(Surface& surface, int32_t W, int32_t H, int32_t mode, const Flake
     }
 
     if (settings.Information.ItemIndex() == 0) {
-        drawInformation(surface, H, settings);
+        DrawInformation(surface, H, settings);
     }
 }
 

@@ -6,7 +6,7 @@ namespace vrin {
 
 namespace {
 
-int hexDigit(char c) {
+int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -21,7 +21,7 @@ int hexDigit(char c) {
 
 // Length of the hexadecimal prefix at `pos` ("$", "x", "X", "0x", "0X"), or 0. A lone "0"
 // followed by something other than x or X is a decimal number, not a prefix.
-size_t hexPrefixLength(const std::string& text, size_t pos) {
+size_t HexPrefixLength(const std::string& text, size_t pos) {
     if (pos >= text.size()) {
         return 0;
     }
@@ -35,13 +35,13 @@ size_t hexPrefixLength(const std::string& text, size_t pos) {
     return 0;
 }
 
-std::optional<int32_t> parseHex(const std::string& text, size_t pos) {
+std::optional<int32_t> ParseHex(const std::string& text, size_t pos) {
     if (pos >= text.size()) {
         return std::nullopt;
     }
     uint64_t value = 0;
     for (; pos < text.size(); ++pos) {
-        const int d = hexDigit(text[pos]);
+        const int d = HexDigit(text[pos]);
         if (d < 0) {
             return std::nullopt;
         }
@@ -54,7 +54,7 @@ std::optional<int32_t> parseHex(const std::string& text, size_t pos) {
     return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
-std::optional<int32_t> parseDecimal(const std::string& text, size_t pos) {
+std::optional<int32_t> ParseDecimal(const std::string& text, size_t pos) {
     bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
         negative = text[pos] == '-';
@@ -85,10 +85,10 @@ std::optional<int32_t> TryStrToInt(const std::string& text) {
     while (pos < text.size() && text[pos] == ' ') {
         ++pos;
     }
-    if (const size_t prefix = hexPrefixLength(text, pos); prefix > 0) {
-        return parseHex(text, pos + prefix);
+    if (const size_t prefix = HexPrefixLength(text, pos); prefix > 0) {
+        return ParseHex(text, pos + prefix);
     }
-    return parseDecimal(text, pos);
+    return ParseDecimal(text, pos);
 }
 
 int32_t StrToInt(const std::string& text) {

@@ -4,15 +4,15 @@ namespace vrin {
 
 namespace {
 
-PortableRandom& programGenerator() {
+PortableRandom& ProgramGenerator() {
     static PortableRandom generator;
     return generator;
 }
 
 // Each thread has its own current source, so that the flakes of a series drawn side by side on
 // several threads each draw from a generator of their own. Every thread starts at the program's.
-RandomSource*& currentSource() {
-    thread_local RandomSource* source = &programGenerator();
+RandomSource*& CurrentSource() {
+    thread_local RandomSource* source = &ProgramGenerator();
     return source;
 }
 
@@ -28,27 +28,27 @@ int32_t PortableRandom::Next(int32_t n) {
 }
 
 void Randomize(uint64_t seed) {
-    programGenerator().Seed(seed);
+    ProgramGenerator().Seed(seed);
 }
 
 uint64_t ProgramRandomState() {
-    return programGenerator().State();
+    return ProgramGenerator().State();
 }
 
 void SetProgramRandomState(uint64_t state) {
-    programGenerator().SetState(state);
+    ProgramGenerator().SetState(state);
 }
 
 int32_t Random(int32_t n) {
-    return currentSource()->Next(n);
+    return CurrentSource()->Next(n);
 }
 
-ScopedRandomSource::ScopedRandomSource(RandomSource& source) : previous_(currentSource()) {
-    currentSource() = &source;
+ScopedRandomSource::ScopedRandomSource(RandomSource& source) : previous_(CurrentSource()) {
+    CurrentSource() = &source;
 }
 
 ScopedRandomSource::~ScopedRandomSource() {
-    currentSource() = previous_;
+    CurrentSource() = previous_;
 }
 
 } // namespace vrin

@@ -47,7 +47,7 @@ namespace {
 
 // A step saturates at the ends of the 32-bit range instead of wrapping around, so that a step up
 // from a typed 2147483647 never lands on a small number (the clamping then takes it to a bound).
-int32_t saturatingAdd(int32_t a, int64_t b) {
+int32_t SaturatingAdd(int32_t a, int64_t b) {
     const int64_t sum = static_cast<int64_t>(a) + b;
     if (sum > INT32_MAX) {
         return INT32_MAX;
@@ -61,11 +61,11 @@ int32_t saturatingAdd(int32_t a, int64_t b) {
 } // namespace
 
 void SpinSetting::UpClick() {
-    SetValue(saturatingAdd(GetValue(), increment_));
+    SetValue(SaturatingAdd(GetValue(), increment_));
 }
 
 void SpinSetting::DownClick() {
-    SetValue(saturatingAdd(GetValue(), -static_cast<int64_t>(increment_)));
+    SetValue(SaturatingAdd(GetValue(), -static_cast<int64_t>(increment_)));
 }
 
 void SpinSetting::CorrectOnLeave() {

@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         normalizes = true;
     } catch (const vrin::FlakeNumberError& error) {
         normalizeMessage = error.what();
-        require(error.kind() == Kind::Empty || error.kind() == Kind::BadCharacter ||
-                    error.kind() == Kind::WrongLength,
+        require(error.GetKind() == Kind::Empty || error.GetKind() == Kind::BadCharacter ||
+                    error.GetKind() == Kind::WrongLength,
                 "normalizing fails only on the text itself");
     }
 
@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string message = error.what();
         require(message.rfind("'", 0) == 0, "the message quotes the number");
         if (normalizes) {
-            require(error.kind() == Kind::Mistyped || error.kind() == Kind::LaterVersion ||
-                        error.kind() == Kind::OutOfRange,
+            require(error.GetKind() == Kind::Mistyped || error.GetKind() == Kind::LaterVersion ||
+                        error.GetKind() == Kind::OutOfRange,
                     "a text that normalizes fails on its content");
             require(vrin::NormalizeFlakeNumber(normalized) == normalized,
                     "the canonical characters normalize to themselves");

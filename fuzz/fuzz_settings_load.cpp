@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         completed = true;
     } catch (const vrin::ConversionError& error) {
         const std::string* bad = firstBadLine(lines);
-        require(bad != nullptr && *bad == error.text(), "the load stops at the first bad line");
+        require(bad != nullptr && *bad == error.Text(), "the load stops at the first bad line");
     } catch (const vrin::FileTooLargeError&) {
         require(size > static_cast<size_t>(vrin::SettingsFileLimit),
                 "only a large file is refused");

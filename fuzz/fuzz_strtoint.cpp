@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         got = vrin::StrToInt(text);
     } catch (const vrin::ConversionError& error) {
-        require(error.text() == text, "the conversion failure names the text");
+        require(error.Text() == text, "the conversion failure names the text");
     }
     require(got == expected, "StrToInt agrees with the rule");
     require(vrin::TryStrToInt(text) == expected, "TryStrToInt agrees with StrToInt");

@@ -27,14 +27,14 @@ constexpr uint32_t InfoHeaderSize = 40;
 class ByteSink {
   public:
     explicit ByteSink(std::string& out) : out_(out) {}
-    void u8(uint32_t v) { out_.push_back(static_cast<char>(v & 0xFF)); }
-    void u16(uint32_t v) {
-        u8(v);
-        u8(v >> 8);
+    void U8(uint32_t v) { out_.push_back(static_cast<char>(v & 0xFF)); }
+    void U16(uint32_t v) {
+        U8(v);
+        U8(v >> 8);
     }
-    void u32(uint32_t v) {
-        u16(v);
-        u16(v >> 16);
+    void U32(uint32_t v) {
+        U16(v);
+        U16(v >> 16);
     }
 
   private:
@@ -69,7 +69,7 @@ class Palette {
             }
         }
         if (order.size() > capacity) {
-            order = chooseSpread(order, counts, capacity);
+            order = ChooseSpread(order, counts, capacity);
         }
         if (order.empty()) { // an empty image still gets one entry
             order.push_back(raster::PixelOf(0, 0, 0));
@@ -80,16 +80,16 @@ class Palette {
         }
     }
 
-    const std::vector<Pixel>& colors() const { return colors_; }
+    const std::vector<Pixel>& Colors() const { return colors_; }
 
-    static int distance2(Pixel a, Pixel b) {
+    static int Distance2(Pixel a, Pixel b) {
         const int dr = RedOf(a) - RedOf(b);
         const int dg = GreenOf(a) - GreenOf(b);
         const int db = BlueOf(a) - BlueOf(b);
         return dr * dr + dg * dg + db * db;
     }
 
-    uint32_t indexOf(Pixel c) {
+    uint32_t IndexOf(Pixel c) {
         const auto found = index_.find(c);
         if (found != index_.end()) {
             return found->second;
@@ -97,7 +97,7 @@ class Palette {
         uint32_t best = 0;
         int bestDistance = std::numeric_limits<int>::max();
         for (size_t i = 0; i < colors_.size(); ++i) {
-            const int distance = distance2(c, colors_[i]);
+            const int distance = Distance2(c, colors_[i]);
             if (distance < bestDistance) {
                 bestDistance = distance;
                 best = static_cast<uint32_t>(i);
@@ -108,7 +108,7 @@ class Palette {
     }
 
   private:
-    static std::vector<Pixel> chooseSpread(const std::vector<Pixel>& colors,
+    static std::vector<Pixel> ChooseSpread(const std::vector<Pixel>& colors,
                                            const std::vector<uint64_t>& counts, size_t capacity) {
         // nearest[i]: squared distance from colour i to the nearest chosen one (0 once chosen).
         std::vector<uint64_t> nearest(colors.size(), std::numeric_limits<uint32_t>::max());
@@ -128,7 +128,7 @@ class Palette {
             }
             chosen.push_back(colors[best]);
             for (size_t i = 0; i < colors.size(); ++i) {
-                nearest[i] = std::min<uint64_t>(nearest[i], distance2(colors[i], colors[best]));
+                nearest[i] = std::min<uint64_t>(nearest[i], Distance2(colors[i], colors[best]));
             }
         }
         return chosen;
@@ -195,7 +195,7 @@ void Row16(const Pixel* line, int32_t width, unsigned char* row) {
 void RowIndexed(const Pixel* line, int32_t width, int32_t bitsPerPixel, Palette& palette,
                 unsigned char* row) {
     for (int32_t x = 0; x < width; ++x) {
-        const uint32_t index = palette.indexOf(line[x] | Opaque);
+        const uint32_t index = palette.IndexOf(line[x] | Opaque);
         const auto bit = static_cast<size_t>(x) * static_cast<size_t>(bitsPerPixel);
         const auto shift = static_cast<unsigned>(8 - bitsPerPixel - static_cast<int>(bit % 8));
         row[bit / 8] = static_cast<unsigned char>(row[bit / 8] | index << shift);
@@ -227,7 +227,7 @@ uint64_t BmpRowSize(int32_t width, int32_t bitsPerPixel) {
 namespace {
 
 // The whole file's size, which the format holds in 32 bits.
-uint64_t checkedFileSize(int32_t width, int32_t height, int32_t bitsPerPixel, size_t colours) {
+uint64_t CheckedFileSize(int32_t width, int32_t height, int32_t bitsPerPixel, size_t colours) {
     const uint64_t imageSize = BmpRowSize(width, bitsPerPixel) * static_cast<uint64_t>(height);
     const uint64_t fileSize = FileHeaderSize + InfoHeaderSize + 4 * uint64_t{colours} + imageSize;
     if (fileSize > std::numeric_limits<uint32_t>::max()) {
@@ -246,7 +246,7 @@ void CheckDirectBmp(const raster::ConstPixelView& image, int32_t bitsPerPixel) {
     if (!IsDirectBmpDepth(bitsPerPixel)) {
         throw VrinError("Invalid bitmap depth (" + IntToStr(bitsPerPixel) + " bits per pixel)");
     }
-    checkedFileSize(std::max(image.width, 0), std::max(image.height, 0), bitsPerPixel, 0);
+    CheckedFileSize(std::max(image.width, 0), std::max(image.height, 0), bitsPerPixel, 0);
 }
 
 void WriteBmp(const raster::ConstPixelView& image, int32_t bitsPerPixel, ByteOutput& output) {
@@ -262,35 +262,35 @@ void WriteBmp(const raster::ConstPixelView& image, int32_t bitsPerPixel, ByteOut
     }
     const uint64_t rowSize = BmpRowSize(width, bitsPerPixel);
     const uint64_t imageSize = rowSize * static_cast<uint64_t>(height);
-    const uint64_t offset = FileHeaderSize + InfoHeaderSize + 4 * uint64_t{palette.colors().size()};
-    const uint64_t fileSize = checkedFileSize(width, height, bitsPerPixel, palette.colors().size());
+    const uint64_t offset = FileHeaderSize + InfoHeaderSize + 4 * uint64_t{palette.Colors().size()};
+    const uint64_t fileSize = CheckedFileSize(width, height, bitsPerPixel, palette.Colors().size());
 
     std::string out;
     out.reserve(static_cast<size_t>(offset));
     ByteSink sink(out);
-    sink.u8('B');
-    sink.u8('M');
-    sink.u32(static_cast<uint32_t>(fileSize));
-    sink.u16(0);
-    sink.u16(0);
-    sink.u32(static_cast<uint32_t>(offset));
+    sink.U8('B');
+    sink.U8('M');
+    sink.U32(static_cast<uint32_t>(fileSize));
+    sink.U16(0);
+    sink.U16(0);
+    sink.U32(static_cast<uint32_t>(offset));
 
-    sink.u32(InfoHeaderSize);
-    sink.u32(static_cast<uint32_t>(width));
-    sink.u32(static_cast<uint32_t>(height)); // positive: the bottom row comes first
-    sink.u16(1);                             // planes
-    sink.u16(static_cast<uint32_t>(bitsPerPixel));
-    sink.u32(0); // BI_RGB
-    sink.u32(static_cast<uint32_t>(imageSize));
-    sink.u32(0); // horizontal resolution
-    sink.u32(0); // vertical resolution
-    sink.u32(static_cast<uint32_t>(palette.colors().size()));
-    sink.u32(0); // important colours: all
-    for (const Pixel c : palette.colors()) {
-        sink.u8(BlueOf(c));
-        sink.u8(GreenOf(c));
-        sink.u8(RedOf(c));
-        sink.u8(0);
+    sink.U32(InfoHeaderSize);
+    sink.U32(static_cast<uint32_t>(width));
+    sink.U32(static_cast<uint32_t>(height)); // positive: the bottom row comes first
+    sink.U16(1);                             // planes
+    sink.U16(static_cast<uint32_t>(bitsPerPixel));
+    sink.U32(0); // BI_RGB
+    sink.U32(static_cast<uint32_t>(imageSize));
+    sink.U32(0); // horizontal resolution
+    sink.U32(0); // vertical resolution
+    sink.U32(static_cast<uint32_t>(palette.Colors().size()));
+    sink.U32(0); // important colours: all
+    for (const Pixel c : palette.Colors()) {
+        sink.U8(BlueOf(c));
+        sink.U8(GreenOf(c));
+        sink.U8(RedOf(c));
+        sink.U8(0);
     }
     output.Write(out.data(), out.size());
 

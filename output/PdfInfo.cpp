@@ -9,22 +9,22 @@ namespace vrin {
 
 namespace {
 
-[[noreturn]] void unreadable(const std::string& what) {
+[[noreturn]] void Unreadable(const std::string& what) {
     throw VrinError("The PDF document could not be completed: " + what);
 }
 
-bool isDelimiter(char c) {
+bool IsDelimiter(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0 || c == '/' || c == '<' || c == '>' ||
            c == '[' || c == ']' || c == '(' || c == ')';
 }
 
 // The text of a name's value in a dictionary: after "/Size" its number, after "/Root" its
 // "n g R" reference. Empty where the key is not there.
-std::string valueAfter(const std::string& dictionary, const std::string& key) {
+std::string ValueAfter(const std::string& dictionary, const std::string& key) {
     size_t at = 0;
     while ((at = dictionary.find(key, at)) != std::string::npos) {
         const size_t end = at + key.size();
-        if (end < dictionary.size() && !isDelimiter(dictionary[end])) {
+        if (end < dictionary.size() && !IsDelimiter(dictionary[end])) {
             at = end; // a longer name that starts with the same letters
             continue;
         }
@@ -37,7 +37,7 @@ std::string valueAfter(const std::string& dictionary, const std::string& key) {
         int parts = 0;
         while (q < dictionary.size() && parts < 3) {
             size_t r = q;
-            while (r < dictionary.size() && !isDelimiter(dictionary[r])) {
+            while (r < dictionary.size() && !IsDelimiter(dictionary[r])) {
                 ++r;
             }
             if (r == q) {
@@ -69,7 +69,7 @@ std::string valueAfter(const std::string& dictionary, const std::string& key) {
     return std::string();
 }
 
-bool allDigits(const std::string& text) {
+bool AllDigits(const std::string& text) {
     if (text.empty()) {
         return false;
     }
@@ -83,7 +83,7 @@ bool allDigits(const std::string& text) {
 
 // The dictionary that the update replaces keeps no date: its digits become zeros in place, so no
 // offset moves and the same drawing always gives the same bytes.
-void clearOldDate(std::string& pdf, const std::string& infoReference, size_t end) {
+void ClearOldDate(std::string& pdf, const std::string& infoReference, size_t end) {
     const size_t r = infoReference.rfind(" R");
     if (infoReference.empty() || r == std::string::npos) {
         return;
@@ -136,7 +136,7 @@ std::string PdfString(const std::string& text) {
 std::string WithPdfInfo(const std::string& pdf, const std::vector<PdfInfoEntry>& entries) {
     const size_t startxref = pdf.rfind("startxref");
     if (startxref == std::string::npos) {
-        unreadable("no startxref");
+        Unreadable("no startxref");
     }
     size_t p = startxref + 9;
     while (p < pdf.size() && std::isspace(static_cast<unsigned char>(pdf[p]))) {
@@ -147,22 +147,22 @@ std::string WithPdfInfo(const std::string& pdf, const std::vector<PdfInfoEntry>&
         ++q;
     }
     const std::string previous = pdf.substr(p, q - p);
-    if (!allDigits(previous)) {
-        unreadable("no cross-reference offset");
+    if (!AllDigits(previous)) {
+        Unreadable("no cross-reference offset");
     }
     const size_t trailer = pdf.rfind("trailer", startxref);
     if (trailer == std::string::npos) {
-        unreadable("no trailer (a cross-reference stream)");
+        Unreadable("no trailer (a cross-reference stream)");
     }
     const std::string dictionary = pdf.substr(trailer, startxref - trailer);
-    const std::string size = valueAfter(dictionary, "/Size");
-    const std::string root = valueAfter(dictionary, "/Root");
-    if (!allDigits(size) || root.empty()) {
-        unreadable("no /Size or /Root in the trailer");
+    const std::string size = ValueAfter(dictionary, "/Size");
+    const std::string root = ValueAfter(dictionary, "/Root");
+    if (!AllDigits(size) || root.empty()) {
+        Unreadable("no /Size or /Root in the trailer");
     }
 
     std::string out = pdf;
-    clearOldDate(out, valueAfter(dictionary, "/Info"), trailer);
+    ClearOldDate(out, ValueAfter(dictionary, "/Info"), trailer);
     if (!out.empty() && out.back() != '\n') {
         out += '\n';
     }

@@ -316,9 +316,9 @@ void LineSpans(int32_t width, int32_t height, const Pen& pen, int32_t x0, int32_
         detail::ThinLineSpans(width, height, x0, y0, x1, y1, sink);
         return;
     }
-    constexpr int32_t small = 1 << 26;
-    auto fits = [](int32_t v) { return v >= -small && v <= small; };
-    if (fits(x0) && fits(y0) && fits(x1) && fits(y1) && width <= small && height <= small) {
+    constexpr int32_t Small = 1 << 26;
+    auto fits = [](int32_t v) { return v >= -Small && v <= Small; };
+    if (fits(x0) && fits(y0) && fits(x1) && fits(y1) && width <= Small && height <= Small) {
         detail::WideLineSpans<int64_t>(width, height, pen, x0, y0, x1, y1, sink);
     } else {
         detail::WideLineSpans<detail::Int128>(width, height, pen, x0, y0, x1, y1, sink);

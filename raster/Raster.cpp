@@ -43,7 +43,7 @@ Pen::Pen(int32_t width) : width_(std::min(width, MaxPenWidth)) {
     }
 }
 
-void Pen::computeEndSpan(int64_t k, int64_t& from, int64_t& to) const {
+void Pen::ComputeEndSpanAt(int64_t k, int64_t& from, int64_t& to) const {
     ComputeEndSpan(width_, k, from, to);
 }
 

@@ -45,11 +45,11 @@ class Pen {
             to = to_[static_cast<size_t>(k - minRow_)];
             return;
         }
-        computeEndSpan(k, from, to);
+        ComputeEndSpanAt(k, from, to);
     }
 
   private:
-    void computeEndSpan(int64_t k, int64_t& from, int64_t& to) const;
+    void ComputeEndSpanAt(int64_t k, int64_t& from, int64_t& to) const;
 
     int32_t width_;
     int64_t minRow_ = 0;

@@ -12,7 +12,7 @@ namespace vrin::render {
 namespace {
 
 // A value written as plain decimal digits, with "-" first where negative; nothing otherwise.
-std::optional<int64_t> decimal(const std::string& text, int64_t lowest, int64_t highest) {
+std::optional<int64_t> Decimal(const std::string& text, int64_t lowest, int64_t highest) {
     size_t i = 0;
     const bool negative = !text.empty() && text[0] == '-';
     i = negative ? 1 : 0;
@@ -33,10 +33,10 @@ std::optional<int64_t> decimal(const std::string& text, int64_t lowest, int64_t 
     return value;
 }
 
-int32_t rangedValue(const std::string& option, const std::string& value, int32_t lowest,
+int32_t RangedValue(const std::string& option, const std::string& value, int32_t lowest,
                     int32_t highest) {
     const auto number =
-        decimal(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+        Decimal(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     if (!number) {
         throw UsageError(option + " '" + value + "' is not a whole number");
     }
@@ -47,7 +47,7 @@ int32_t rangedValue(const std::string& option, const std::string& value, int32_t
     return static_cast<int32_t>(*number);
 }
 
-uint64_t seedValue(const std::string& value) {
+uint64_t SeedValue(const std::string& value) {
     if (value.empty() || value.size() > 20) {
         throw UsageError("--seed '" + value + "' is not a number from 0 to 18446744073709551615");
     }
@@ -64,7 +64,7 @@ uint64_t seedValue(const std::string& value) {
     return seed;
 }
 
-int32_t choice(const std::string& option, const std::string& value,
+int32_t Choice(const std::string& option, const std::string& value,
                const std::vector<std::string>& items) {
     for (size_t i = 0; i < items.size(); ++i) {
         if (value == items[i]) {
@@ -78,15 +78,15 @@ int32_t choice(const std::string& option, const std::string& value,
     throw UsageError(option + " '" + value + "' is not one of " + all);
 }
 
-void sizeValue(const std::string& value, RenderOptions& options) {
+void SizeValue(const std::string& value, RenderOptions& options) {
     const size_t x = value.find('x');
     const std::string message = "--size '" + value + "' is not WIDTHxHEIGHT with each side " +
                                 IntToStr(ui::MinSaveSide) + " to " + IntToStr(ui::MaxSaveSide);
     if (x == std::string::npos) {
         throw UsageError(message);
     }
-    const auto width = decimal(value.substr(0, x), ui::MinSaveSide, ui::MaxSaveSide);
-    const auto height = decimal(value.substr(x + 1), ui::MinSaveSide, ui::MaxSaveSide);
+    const auto width = Decimal(value.substr(0, x), ui::MinSaveSide, ui::MaxSaveSide);
+    const auto height = Decimal(value.substr(x + 1), ui::MinSaveSide, ui::MaxSaveSide);
     if (!width || !height || value[0] == '-' || value[x + 1] == '-') {
         throw UsageError(message);
     }
@@ -101,33 +101,33 @@ struct KnownOption {
     std::function<void(RenderOptions&, const std::string& shown, const std::string& value)> apply;
 };
 
-const std::vector<KnownOption>& knownOptions() {
-    static const std::vector<KnownOption> all = {
+const std::vector<KnownOption>& KnownOptions() {
+    static const std::vector<KnownOption> All = {
         {"help", 'h', false, [](RenderOptions& o, auto&, auto&) { o.help = true; }},
         {"version", 'V', false, [](RenderOptions& o, auto&, auto&) { o.version = true; }},
         {"turn", 0, true,
          [](RenderOptions& o, auto& s, auto& v) {
-             o.turn = rangedValue(s, v, TurnRange.Min, TurnRange.Max);
+             o.turn = RangedValue(s, v, TurnRange.Min, TurnRange.Max);
          }},
         {"color", 0, true,
          [](RenderOptions& o, auto& s, auto& v) {
-             o.color = rangedValue(s, v, ColorRange.Min, ColorRange.Max);
+             o.color = RangedValue(s, v, ColorRange.Min, ColorRange.Max);
          }},
         {"comb", 0, true,
          [](RenderOptions& o, auto& s, auto& v) {
-             o.comb = rangedValue(s, v, CombRange.Min, CombRange.Max);
+             o.comb = RangedValue(s, v, CombRange.Min, CombRange.Max);
          }},
         {"core", 0, true,
          [](RenderOptions& o, auto& s, auto& v) {
-             o.core = rangedValue(s, v, CoreRange.Min, CoreRange.Max);
+             o.core = RangedValue(s, v, CoreRange.Min, CoreRange.Max);
          }},
         {"bg", 0, true,
          [](RenderOptions& o, auto& s, auto& v) {
-             o.bgColor = choice(s, v, {"white", "sky-blue", "blue", "black"});
+             o.bgColor = Choice(s, v, {"white", "sky-blue", "blue", "black"});
          }},
         {"info", 0, true,
          [](RenderOptions& o, auto& s, auto& v) {
-             o.information = choice(s, v, {"on", "off"});
+             o.information = Choice(s, v, {"on", "off"});
          }},
         {"settings", 0, true,
          [](RenderOptions& o, auto& s, auto& v) {
@@ -145,9 +145,9 @@ const std::vector<KnownOption>& knownOptions() {
              }
          }},
         {"count", 'c', true,
-         [](RenderOptions& o, auto& s, auto& v) { o.count = rangedValue(s, v, 1, MaxCount); }},
-        {"seed", 0, true, [](RenderOptions& o, auto&, auto& v) { o.seed = seedValue(v); }},
-        {"size", 's', true, [](RenderOptions& o, auto&, auto& v) { sizeValue(v, o); }},
+         [](RenderOptions& o, auto& s, auto& v) { o.count = RangedValue(s, v, 1, MaxCount); }},
+        {"seed", 0, true, [](RenderOptions& o, auto&, auto& v) { o.seed = SeedValue(v); }},
+        {"size", 's', true, [](RenderOptions& o, auto&, auto& v) { SizeValue(v, o); }},
         {"format", 'f', true,
          [](RenderOptions& o, auto& s, auto& v) {
              o.format = ui::SaveFormatByName(v);
@@ -166,11 +166,11 @@ const std::vector<KnownOption>& knownOptions() {
         {"list", 'l', false, [](RenderOptions& o, auto&, auto&) { o.list = true; }},
         {"force", 0, false, [](RenderOptions& o, auto&, auto&) { o.force = true; }},
     };
-    return all;
+    return All;
 }
 
-const KnownOption* findLong(const std::string& name) {
-    for (const KnownOption& known : knownOptions()) {
+const KnownOption* FindLong(const std::string& name) {
+    for (const KnownOption& known : KnownOptions()) {
         if (name == known.longName) {
             return &known;
         }
@@ -178,8 +178,8 @@ const KnownOption* findLong(const std::string& name) {
     return nullptr;
 }
 
-const KnownOption* findShort(char name) {
-    for (const KnownOption& known : knownOptions()) {
+const KnownOption* FindShort(char name) {
+    for (const KnownOption& known : KnownOptions()) {
         if (known.shortName != 0 && name == known.shortName) {
             return &known;
         }
@@ -188,7 +188,7 @@ const KnownOption* findShort(char name) {
 }
 
 // What the arguments say together, checked once all are read.
-void checkTogether(const RenderOptions& o) {
+void CheckTogether(const RenderOptions& o) {
     if (!o.numbers.empty()) {
         if (o.count || o.seed) {
             throw UsageError(std::string(o.count ? "--count" : "--seed") +
@@ -223,7 +223,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments) {
             const size_t equals = argument.find('=');
             const std::string name =
                 argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-            const KnownOption* known = findLong(name);
+            const KnownOption* known = FindLong(name);
             const std::string shown = "--" + name;
             if (known == nullptr) {
                 throw UsageError("unknown option '" + shown + "'");
@@ -246,7 +246,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments) {
         // One or more short options; the first that takes a value takes the rest of the
         // argument, or the next one.
         for (size_t k = 1; k < argument.size(); ++k) {
-            const KnownOption* known = findShort(argument[k]);
+            const KnownOption* known = FindShort(argument[k]);
             const std::string shown = std::string("-") + argument[k];
             if (known == nullptr) {
                 throw UsageError("unknown option '" + shown + "'");
@@ -267,7 +267,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments) {
             break;
         }
     }
-    checkTogether(options);
+    CheckTogether(options);
     return options;
 }
 

@@ -13,7 +13,7 @@ namespace vrin::render {
 
 namespace {
 
-ExportFormat formatOf(const RenderOptions& options, const std::string& output) {
+ExportFormat FormatOf(const RenderOptions& options, const std::string& output) {
     if (options.format) {
         return *options.format;
     }
@@ -87,7 +87,7 @@ RenderPlan PlanRender(const RenderOptions& options, uint64_t clockSeed) {
     const std::string output = options.output.empty()
                                    ? DefaultOutput(options.format.value_or(ExportFormat::Png))
                                    : options.output;
-    plan.format = formatOf(options, output);
+    plan.format = FormatOf(options, output);
     plan.toStandardOutput = output == "-";
     plan.request.format = plan.format;
     plan.request.width = options.width;

@@ -29,7 +29,7 @@ class ProgressBar {
     // Takes the bar off the line, so that a message can be written there.
     void Clear() {
         if (shown_) {
-            err_ << '\r' << std::string(width(), ' ') << '\r' << std::flush;
+            err_ << '\r' << std::string(Width(), ' ') << '\r' << std::flush;
             shown_ = false;
         }
     }
@@ -50,7 +50,7 @@ class ProgressBar {
 
   private:
     static constexpr size_t Bar = 40;
-    size_t width() const { return std::strlen(Program) + Bar + 32; }
+    size_t Width() const { return std::strlen(Program) + Bar + 32; }
     std::ostream& err_;
     bool terminal_;
     std::chrono::milliseconds after_;
@@ -59,7 +59,7 @@ class ProgressBar {
     bool shown_ = false;
 };
 
-std::string joined(const std::vector<std::string>& names) {
+std::string Joined(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& name : names) {
         out += (out.empty() ? "" : " ") + name;
@@ -136,7 +136,7 @@ int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, R
             }
             io.err << message << '\n';
             if (!written.empty()) {
-                io.err << Program << ": written before the failure, whole: " << joined(written)
+                io.err << Program << ": written before the failure, whole: " << Joined(written)
                        << '\n';
             }
             return 1;

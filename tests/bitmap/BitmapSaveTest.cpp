@@ -184,7 +184,7 @@ TEST_F(SaveTest, NoSizeChosenIsTheListIndexErrorAndWritesNothing) {
             save(24);
             ADD_FAILURE() << "no error on click " << click;
         } catch (const ListIndexError& error) {
-            EXPECT_EQ(error.index(), -1);
+            EXPECT_EQ(error.Index(), -1);
             EXPECT_NE(std::string(error.what()).find("(-1)"), std::string::npos) << error.what();
         }
         EXPECT_TRUE(folder.entries().empty());

@@ -100,7 +100,7 @@ TEST_P(FlakeNumberRange, ASettingOutsideTheRangesIsRefused) {
         FormatFlakeNumber(r);
         FAIL() << "no failure";
     } catch (const FlakeNumberError& error) {
-        EXPECT_EQ(error.kind(), FlakeNumberError::Kind::OutOfRange);
+        EXPECT_EQ(error.GetKind(), FlakeNumberError::Kind::OutOfRange);
         EXPECT_STREQ(error.what(), GetParam().message);
     }
 }
@@ -131,7 +131,7 @@ FlakeNumberError::Kind failureKind(const std::string& text) {
     try {
         ParseFlakeNumber(text);
     } catch (const FlakeNumberError& error) {
-        return error.kind();
+        return error.GetKind();
     }
     ADD_FAILURE() << "accepted: " << text;
     return FlakeNumberError::Kind::Empty;
@@ -202,7 +202,7 @@ TEST_P(FlakeNumberParseError, TheMessageSaysWhatIsWrong) {
         ParseFlakeNumber(c.input);
         FAIL() << "accepted";
     } catch (const FlakeNumberError& error) {
-        EXPECT_EQ(error.kind(), c.kind);
+        EXPECT_EQ(error.GetKind(), c.kind);
         EXPECT_EQ(error.what(), c.message);
     }
 }

@@ -29,7 +29,7 @@ TEST_P(StrToIntTest, ConvertsOrFailsNamingTheText) {
             StrToInt(c.text);
             FAIL() << "no failure for '" << c.text << "'";
         } catch (const ConversionError& e) {
-            EXPECT_EQ(e.text(), c.text);
+            EXPECT_EQ(e.Text(), c.text);
             EXPECT_NE(std::string(e.what()).find("'" + c.text + "'"), std::string::npos)
                 << e.what();
         }

@@ -346,7 +346,7 @@ TEST(ChoiceSettingTest, ClampsTheIndexAndNamesABadIndexInTheListError) {
         s.BitmapSize.ItemText(s.BitmapSize.ItemIndex());
         FAIL() << "no list-index failure";
     } catch (const ListIndexError& e) {
-        EXPECT_EQ(e.index(), -1);
+        EXPECT_EQ(e.Index(), -1);
         EXPECT_NE(std::string(e.what()).find("-1"), std::string::npos) << e.what();
     }
     EXPECT_THROW(s.BitmapSize.ItemText(5), ListIndexError);

@@ -184,7 +184,7 @@ TEST_F(PrintTest, APrintWhileAJobIsOpenIsRefusedAndTheOpenJobCarriesOn) {
              [&] { printer.SetOrientation(QPageLayout::Landscape); }}) {
         const std::optional<PrinterError> refused = PrinterFailure(attempt);
         ASSERT_TRUE(refused.has_value());
-        EXPECT_EQ(refused->kind(), PrinterError::Kind::PrintingInProgress);
+        EXPECT_EQ(refused->GetKind(), PrinterError::Kind::PrintingInProgress);
         EXPECT_STREQ(refused->what(), "Printing in progress");
         EXPECT_TRUE(printer.Printing());
     }
@@ -203,7 +203,7 @@ TEST_F(PrintTest, AQueueWithoutPageSettingsIsNotSupported) {
     const std::optional<PrinterError> failure =
         PrinterFailure([&] { PrintFlake(Printer(), settings, profile); });
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->kind(), PrinterError::Kind::NotSupported);
+    EXPECT_EQ(failure->GetKind(), PrinterError::Kind::NotSupported);
     EXPECT_EQ(std::string(failure->what()),
               "Operation not supported on selected printer. The printer \"Raw\" supplies no page "
               "settings");
@@ -230,7 +230,7 @@ TEST_P(NoDefaultPrinterTest, GivesTheMissingPrinterErrorAndPrintsNothing) {
     const std::optional<PrinterError> failure =
         PrinterFailure([&] { PrintFlake(Printer(), settings, profile); });
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->kind(), PrinterError::Kind::NoDefaultPrinter);
+    EXPECT_EQ(failure->GetKind(), PrinterError::Kind::NoDefaultPrinter);
     EXPECT_EQ(std::string(failure->what()).rfind(GetParam().message, 0), 0u) << failure->what();
     EXPECT_TRUE(Printer().PrinterName().isEmpty());
     EXPECT_FALSE(Printer().Printing());
@@ -278,7 +278,7 @@ TEST_P(RefusedJobTest, IsReportedAndNothingIsQueued) {
     const std::optional<PrinterError> failure =
         PrinterFailure([&] { PrintFlake(Printer(), settings, profile); });
     ASSERT_TRUE(failure.has_value()) << "a refused job was reported as printed";
-    EXPECT_EQ(failure->kind(), PrinterError::Kind::JobRefused);
+    EXPECT_EQ(failure->GetKind(), PrinterError::Kind::JobRefused);
     const std::string message = failure->what();
     EXPECT_EQ(message.rfind("The printing system did not accept the print job. ", 0), 0u)
         << message;
@@ -333,7 +333,7 @@ TEST_P(PageFailureTest, IsAnInvalidPrinterAndQueuesNothing) {
         runTool(QStringLiteral("umount"), {folder});
     }
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->kind(), PrinterError::Kind::InvalidPrinter);
+    EXPECT_EQ(failure->GetKind(), PrinterError::Kind::InvalidPrinter);
     const std::string message = failure->what();
     EXPECT_EQ(message.rfind("Printer selected is not valid. ", 0), 0u) << message;
     EXPECT_NE(message.find(GetParam().detail), std::string::npos) << message;

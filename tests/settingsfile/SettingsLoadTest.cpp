@@ -84,7 +84,7 @@ TEST_P(LoadTable, LeavesSettingsThenSavesThem) {
             LoadSettingsFile(settings);
             ADD_FAILURE() << "the load did not fail";
         } catch (const ConversionError& error) {
-            EXPECT_EQ(error.text(), *row.failingText);
+            EXPECT_EQ(error.Text(), *row.failingText);
             EXPECT_EQ(std::string(error.what()),
                       "'" + *row.failingText + "' is not a valid integer value");
         }
