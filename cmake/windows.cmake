@@ -6,6 +6,8 @@ endif()
 # The resource compiler (windres) for the version resource, the icon and the manifest.
 enable_language(RC)
 add_subdirectory(win32)
+# The draw timing of bench/windows-draw.sh, beside the Linux build's.
+add_subdirectory(bench)
 
 include(CTest)
 if(BUILD_TESTING)

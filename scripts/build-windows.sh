@@ -4,8 +4,10 @@
 #                                          libstdc++ and libgcc linked statically, -mwindows),
 #                                          needing no DLL beyond Windows' own
 #   build/win32/vrin-1.1.0.0-win32.zip     vrin.exe and a short README.txt
-# Sets up what is missing first (scripts/setup-windows.sh). Builds only the program, not the
-# tests; scripts/test-windows.sh builds and runs those.
+#   build/win32/bench/bench_draw.exe      the draw timing (bench/windows-draw.sh), for running on
+#                                          a real 32-bit Windows machine; not in the zip
+# Sets up what is missing first (scripts/setup-windows.sh). Builds only these, not the tests;
+# scripts/test-windows.sh builds and runs those.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -17,7 +19,7 @@ werror=OFF
 out=build/win32
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVRIN_WERROR=$werror \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"
-cmake --build "$out" -j "$(nproc)" --target vrin
+cmake --build "$out" -j "$(nproc)" --target vrin bench_draw
 i686-w64-mingw32-strip "$out/vrin.exe"
 
 # What the executable must be: 32-bit, GUI, and importing only Windows' own DLLs.

@@ -17,6 +17,9 @@ packages=(
     fonts-ipafont-gothic
     # tests: a private X server with a window manager, screenshots, window control, packaging
     xvfb xauth x11-utils openbox imagemagick wmctrl xdotool zip
+    # tests: printing through Wine's spooler, which reaches CUPS through libcups (of each Wine
+    # half), to a private CUPS server whose jobs ipptool reads back
+    libcups2 libcups2:i386 cups cups-client cups-filters ghostscript cups-ipp-utils
 )
 
 exec bash "$(dirname "$0")/install-packages.sh" --i386 setup-windows "${packages[@]}"

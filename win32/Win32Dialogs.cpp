@@ -15,6 +15,7 @@
 
 #include "base/Errors.h"
 #include "win32/GdiSurface.h"
+#include "win32/SpooledJob.h"
 #include "win32/WinText.h"
 
 namespace vrin {
@@ -225,11 +226,7 @@ struct ClipboardOpen {
 
 struct PrinterDc {
     HDC dc = nullptr;
-    bool inDocument = false;
     ~PrinterDc() {
-        if (inDocument) {
-            AbortDoc(dc);
-        }
         if (dc != nullptr) {
             DeleteDC(dc);
         }
@@ -451,30 +448,15 @@ bool Win32Dialogs::PrintWithDialog(const std::string& title, ui::Orientation ori
     if (printer.dc == nullptr) {
         throw PrinterError(Kind::InvalidPrinter);
     }
-    const std::wstring name = Wide(title);
-    DOCINFOW document{};
-    document.cbSize = sizeof(document);
-    document.lpszDocName = name.c_str();
-    if (StartDocW(printer.dc, &document) <= 0) {
-        throw PrinterError(Kind::JobRefused, SystemMessage(GetLastError()));
-    }
-    printer.inDocument = true;
-    if (StartPage(printer.dc) <= 0) {
-        throw PrinterError(Kind::JobRefused, SystemMessage(GetLastError()));
-    }
+    // The job, abandoned on every path where it is not finished, goes before the DC.
+    SpooledJob job(printer.dc);
+    job.Start(Wide(title));
     {
         GdiSurface page(printer.dc);
         draw(page, GetDeviceCaps(printer.dc, HORZRES), GetDeviceCaps(printer.dc, VERTRES));
         page.SetDc(nullptr);
     }
-    if (EndPage(printer.dc) <= 0) {
-        throw PrinterError(Kind::InvalidPrinter,
-                           "The page could not be written: " + SystemMessage(GetLastError()));
-    }
-    if (EndDoc(printer.dc) <= 0) {
-        throw PrinterError(Kind::JobRefused, SystemMessage(GetLastError()));
-    }
-    printer.inDocument = false;
+    job.Finish();
     return true;
 }
 

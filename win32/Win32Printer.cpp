@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "base/Errors.h"
-#include "win32/Win32Toolkit.h"
 #include "win32/WinApi.h"
 #include "win32/WinText.h"
 
@@ -17,13 +16,6 @@ using Kind = PrinterError::Kind;
 
 std::string quoted(const std::wstring& name) {
     return "\"" + Utf8(name) + "\"";
-}
-
-// Called by the system from time to time while the job is spooled: the window takes its pending
-// messages meanwhile. The job is never cancelled from here.
-BOOL CALLBACK keepWindowResponsive(HDC, int) {
-    PumpPendingMessages();
-    return TRUE;
 }
 
 } // namespace
@@ -96,7 +88,7 @@ void Win32Printer::choosePrinter() {
 }
 
 void Win32Printer::SetOrientation(ui::Orientation orientation) {
-    if (Printing() || handingOver_) {
+    if (Printing() || busy_) {
         throw PrinterError(Kind::PrintingInProgress);
     }
     choosePrinter();
@@ -107,7 +99,7 @@ void Win32Printer::SetOrientation(ui::Orientation orientation) {
 }
 
 void Win32Printer::BeginDoc() {
-    if (Printing() || handingOver_) {
+    if (Printing() || busy_) {
         throw PrinterError(Kind::PrintingInProgress);
     }
     choosePrinter();
@@ -116,23 +108,22 @@ void Win32Printer::BeginDoc() {
     if (dc == nullptr) {
         throw PrinterError(Kind::InvalidPrinter, SystemMessage(GetLastError()));
     }
-    SetAbortProc(dc, keepWindowResponsive);
-    const std::wstring title = Wide(title_);
-    DOCINFOW document{};
-    document.cbSize = sizeof(document);
-    document.lpszDocName = title.c_str();
-    if (StartDocW(dc, &document) <= 0) {
-        const DWORD error = GetLastError();
-        DeleteDC(dc);
-        throw PrinterError(Kind::JobRefused, SystemMessage(error));
-    }
-    if (StartPage(dc) <= 0) {
-        const DWORD error = GetLastError();
-        AbortDoc(dc);
-        DeleteDC(dc);
-        throw PrinterError(Kind::JobRefused, SystemMessage(error));
-    }
+    // From here the DC is the job's; a failure closes both.
     dc_ = dc;
+    busy_ = true;
+    struct CloseOnFailure {
+        Win32Printer& printer;
+        bool started = false;
+        ~CloseOnFailure() {
+            printer.busy_ = false;
+            if (!started) {
+                printer.closeJob();
+            }
+        }
+    } close{*this};
+    job_ = std::make_unique<SpooledJob>(dc_);
+    job_->Start(Wide(title_));
+    close.started = true;
     canvas_.SetDc(dc_);
 }
 
@@ -144,44 +135,43 @@ int32_t Win32Printer::PageHeight() const {
     return dc_ != nullptr ? GetDeviceCaps(dc_, VERTRES) : 0;
 }
 
-void Win32Printer::closeJob(bool abort) {
+void Win32Printer::closeJob() {
     canvas_.SetDc(nullptr);
+    job_.reset();
     if (dc_ != nullptr) {
-        if (abort) {
-            AbortDoc(dc_);
-        }
         DeleteDC(dc_);
         dc_ = nullptr;
     }
-    handingOver_ = false;
 }
 
 void Win32Printer::EndDoc() {
+    if (busy_) {
+        throw PrinterError(Kind::PrintingInProgress);
+    }
     if (dc_ == nullptr) {
         return;
     }
     // The job stays open while it is handed over: a Print confirmed meanwhile is refused.
-    handingOver_ = true;
+    busy_ = true;
     canvas_.SetDc(nullptr);
     struct CloseOnEveryPath {
         Win32Printer& printer;
-        bool abort = true;
-        ~CloseOnEveryPath() { printer.closeJob(abort); }
+        ~CloseOnEveryPath() {
+            printer.busy_ = false;
+            printer.closeJob();
+        }
     } close{*this};
-    if (EndPage(dc_) <= 0) {
-        throw PrinterError(Kind::InvalidPrinter,
-                           "The page could not be written: " + SystemMessage(GetLastError()));
-    }
-    if (::EndDoc(dc_) <= 0) {
-        throw PrinterError(Kind::JobRefused, SystemMessage(GetLastError()));
-    }
-    close.abort = false;
+    job_->Finish();
 }
 
 void Win32Printer::Abort() {
-    if (dc_ != nullptr && !handingOver_) {
-        closeJob(true);
+    if (busy_) {
+        if (job_) {
+            job_->Cancel();
+        }
+        return;
     }
+    closeJob();
 }
 
 } // namespace vrin

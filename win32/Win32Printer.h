@@ -2,17 +2,20 @@
 // at the first use with a copy of its default device settings (DEVMODE) and kept for the rest of
 // the run. A job is one page on a printer DC made from the kept settings, landscape written into
 // them, under the document name set by SetTitle; the page is drawn on the printer's one GDI
-// surface, which keeps its pen, brush and font between jobs. While the job is handed to the
-// spooler the abort procedure lets the window take its pending messages. Every step the system
-// refuses is a PrinterError, never a silent success.
+// surface, which keeps its pen, brush and font between jobs. The job goes to the spooler as a
+// SpooledJob, whose abort procedure lets the window take its pending messages meanwhile and ends
+// the job where Abort is called from one of them or the program is ending. Every step the system
+// refuses, and every job ended that way, is a PrinterError, never a silent success.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/PrintDevice.h"
 #include "win32/GdiSurface.h"
+#include "win32/SpooledJob.h"
 
 namespace vrin {
 
@@ -27,6 +30,9 @@ class Win32Printer : public ui::PrintDevice {
     void SetTitle(const std::string& title) override { title_ = title; }
     void BeginDoc() override;
     void EndDoc() override;
+    // With a job open, abandons it. While the job is being started or handed over (from a message
+    // the abort procedure dispatched), asks the abort procedure to end it instead: BeginDoc or
+    // EndDoc then throws PrinterError JobRefused saying the job was cancelled.
     void Abort() override;
     bool Printing() const override { return dc_ != nullptr; }
     int32_t PageWidth() const override;
@@ -38,13 +44,16 @@ class Win32Printer : public ui::PrintDevice {
 
   private:
     void choosePrinter();
-    void closeJob(bool abort);
+    // Abandons the job where it is not finished and deletes the printer DC.
+    void closeJob();
 
     std::wstring name_;
     std::vector<unsigned char> devMode_;
     std::string title_;
-    struct HDC__* dc_ = nullptr;
-    bool handingOver_ = false;
+    struct HDC__* dc_ = nullptr; // the open job's printer DC
+    std::unique_ptr<SpooledJob> job_;
+    // Inside BeginDoc's start of the job or EndDoc's hand-over, where messages are dispatched.
+    bool busy_ = false;
     GdiSurface canvas_;
 };
 

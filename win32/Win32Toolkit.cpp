@@ -119,15 +119,16 @@ bool Win32Toolkit::PreTranslate(const MSG& message) {
     return form_ != nullptr && form_->PreTranslate(message);
 }
 
-void PumpPendingMessages() {
+bool PumpPendingMessages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(message.wParam));
-            return;
+            return false;
         }
         dispatch(message);
     }
+    return true;
 }
 
 int RunMessageLoop() {

@@ -51,8 +51,9 @@ class Win32Toolkit : public ui::Toolkit {
 };
 
 // Dispatches the messages that are waiting, as the message loop would, and returns when there
-// are none; a quit request is put back for the message loop.
-void PumpPendingMessages();
+// are none; a quit request is put back for the message loop. False where one was found: the
+// program is ending.
+bool PumpPendingMessages();
 
 // The message loop: takes and dispatches messages until a quit request; returns its exit code.
 int RunMessageLoop();

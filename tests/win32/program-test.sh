@@ -13,9 +13,10 @@
 # - a bad settings file: the error box, caption "vrin", shows before the window; the window then
 #   shows at the layout's 628 x 480;
 # - Print: the confirmation box (caption "Confirm", "Print OK", OK then Cancel); Escape prints
-#   nothing and shows nothing; OK with no printer gives the missing-default-printer error. The
-#   session's Wine prefix has no printer: no CUPS server is reachable from it (CUPS_SERVER points
-#   nowhere), so Wine's spooler lists none;
+#   nothing and shows nothing; OK with no printer gives the missing-default-printer error (no
+#   CUPS server is reachable: CUPS_SERVER points nowhere, so Wine's spooler lists no printer);
+# - Print to a private CUPS server whose queue is the default printer (print-queue.sh): OK shows
+#   no error, and the server receives one job, "Vrin000", complete, one landscape page;
 # - the context menu: a right click in the drawing area opens it, a right click on the panel does
 #   not, Escape closes it; Shift+F10 opens it from the keyboard and its last item shows the About
 #   box with the version; F1, About's shortcut, shows the box too.
@@ -44,11 +45,15 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/vrin-program.XXXXXX")
 pid=
 failures=0
+queues=$(dirname "$0")/print-queue.sh
+# The print server's own folder: its filters run as another user, who must reach it.
+cups=$(mktemp -d "${TMPDIR:-/tmp}/vrin-wine-cups.XXXXXX")
 cleanup() {
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     fi
+    bash "$queues" stop "$cups"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -294,6 +299,39 @@ else
     fail "print: no window"
 fi
 unset CUPS_SERVER
+
+# --- Print to the private print server ---
+dir=$work/printed
+mkdir -p "$dir"
+if bash "$queues" start "$cups" VrinWine $$; then
+    export CUPS_SERVER=$cups/cups.sock CUPS_SERVERROOT=$cups/client
+    start "$dir"
+    if w=$(main_window); then
+        keys shift+Tab shift+Tab Return # "BG Color" -> "Information" -> "Print"
+        if wait_for has_window Confirm; then
+            keys Return # OK
+            if jobs=$(bash "$queues" finished "$cups" VrinWine); then
+                expect_eq "the server received one job: Vrin000, complete, one page" \
+                    "$(cut -d, -f2- <<<"$jobs")" "Vrin000,completed,1"
+                document=$(bash "$queues" document "$cups" "$(head -n1 <<<"$jobs" | cut -d, -f1)")
+                expect_eq "the job's page is landscape" \
+                    "$(grep -m1 '^%%Orientation:' "$document" 2>/dev/null)" "%%Orientation: Landscape"
+            else
+                fail "Print with the server's queue as the default printer: no finished job"
+            fi
+            expect_eq "printing shows no error" "$(visible_window vrin)" ""
+        else
+            fail "Print to the server shows no confirmation box"
+        fi
+        wmctrl -i -c "$w"
+        expect_end "close after printing to the server"
+    else
+        fail "print to the server: no window"
+    fi
+    unset CUPS_SERVER CUPS_SERVERROOT
+else
+    fail "the private print server did not start"
+fi
 
 # --- the context menu and About ---
 dir=$work/menu
