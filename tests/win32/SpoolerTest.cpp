@@ -67,7 +67,7 @@ TEST(SpooledJob, WaitsForDiskSpaceABoundedTimeThenEndsTheJobSayingWhy) {
             job.Start(L"out of disk");
             ADD_FAILURE() << "a job ended by the abort procedure started";
         } catch (const PrinterError& e) {
-            EXPECT_EQ(e.kind(), PrinterError::Kind::JobRefused);
+            EXPECT_EQ(e.GetKind(), PrinterError::Kind::JobRefused);
             EXPECT_NE(std::string(e.what()).find("The spooler ran out of disk space"),
                       std::string::npos)
                 << e.what();
@@ -122,7 +122,7 @@ std::string printOneJob(Win32Printer& printer, const std::string& title) {
         printer.EndDoc();
         return {};
     } catch (const PrinterError& e) {
-        EXPECT_EQ(e.kind(), PrinterError::Kind::JobRefused) << e.what();
+        EXPECT_EQ(e.GetKind(), PrinterError::Kind::JobRefused) << e.what();
         return e.what();
     }
 }
