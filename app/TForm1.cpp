@@ -304,7 +304,7 @@ void TForm1::SaveAsClick(ui::Control*) {
 
 void TForm1::CopyImageClick(ui::Control*) {
     EnsureDrawn();
-    vrin::CopyFlakeImage(toolkit_, settings_, Profile);
+    vrin::CopyFlakeImage(toolkit_, settings_, Profile, CurrentFlakeNumber());
 }
 
 // Print... goes to the desktop's print dialog; the Print button keeps its own way to the default

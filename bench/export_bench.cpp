@@ -5,10 +5,16 @@
 // - vrin-render's flakes per second for a series of 200 PNG files at 640 x 480 and 1600 x 1200,
 //   on one thread and on one per core, beside the same images drawn, encoded and written one
 //   after the other in-process.
+// At the end: each Save As as a multiple of its floor, in wall time (the file is flushed to the
+// disk in Save As and in the raw write alike) and in CPU time.
+//
+//   build/<dir>/bench/bench_export --benchmark_filter='PlainDraw|RawWrite|SaveAs'
+//       --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -18,6 +24,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "BenchTimes.h"
 #include "base/CarefulFile.h"
 #include "flake/FlakeNumber.h"
 #include "output/FlakeExport.h"
@@ -205,6 +212,27 @@ BENCHMARK(BM_SeriesFloor)
     ->UseRealTime()
     ->Iterations(1);
 
+// One line of the closing table: `save` against the sum of `floor`, in wall and in CPU time.
+void PrintRatio(const bench::TimesReporter& times, const char* what, const std::string& save,
+                const std::vector<std::string>& floor) {
+    const auto wall = times.WallSeconds(save), cpu = times.Seconds(save);
+    if (!wall || !cpu) {
+        return;
+    }
+    double floorWall = 0, floorCpu = 0;
+    for (const std::string& part : floor) {
+        const auto partWall = times.WallSeconds(part), partCpu = times.Seconds(part);
+        if (!partWall || !partCpu) {
+            return;
+        }
+        floorWall += *partWall;
+        floorCpu += *partCpu;
+    }
+    std::printf("%-34s wall %8.1f / %8.1f ms = %5.2f   CPU %8.1f / %8.1f ms = %5.2f\n", what,
+                *wall * 1e3, floorWall * 1e3, *wall / floorWall, *cpu * 1e3, floorCpu * 1e3,
+                *cpu / floorCpu);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -217,7 +245,19 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
+    bench::TimesReporter times;
+    benchmark::RunSpecifiedBenchmarks(&times);
+    const std::string draw = "BM_PlainDraw/1600/1200/real_time";
+    const std::string write = "BM_RawWrite/1600/1200/real_time";
+    const std::string drawLarge = "BM_PlainDraw/8192/8192/real_time";
+    const std::string writeLarge = "BM_RawWrite/8192/8192/real_time";
+    std::printf("\n");
+    PrintRatio(times, "PNG 1600 x 1200 / (draw + raw)", "BM_SaveAs/1/1600/1200/real_time",
+               {draw, write});
+    PrintRatio(times, "PNG 8192 x 8192 / (draw + raw)", "BM_SaveAs/1/8192/8192/real_time",
+               {drawLarge, writeLarge});
+    PrintRatio(times, "SVG 1600 x 1200 / draw", "BM_SaveAs/2/1600/1200/real_time", {draw});
+    PrintRatio(times, "PDF 1600 x 1200 / draw", "BM_SaveAs/3/1600/1200/real_time", {draw});
     benchmark::Shutdown();
     return 0;
 }

@@ -79,6 +79,7 @@ bool PainterSurface::Begin() {
 }
 
 bool PainterSurface::Finish() {
+    flushLines();
     forgetDirectPixels();
     bool ended = true;
     if (painter_) {
@@ -136,16 +137,28 @@ void PainterSurface::ApplyPen() {
 }
 
 void PainterSurface::SetPenColor(ColorRef color) {
-    penColor_ = color & 0xFFFFFF;
+    color &= 0xFFFFFF;
+    if (color != penColor_) {
+        flushLines();
+        penColor_ = color;
+    }
     penDirty_ = true;
 }
 
 void PainterSurface::SetPenWidth(int32_t width) {
     if (width != penWidth_) {
+        flushLines();
         rasterPen_ = raster::Pen(width);
     }
     penWidth_ = width;
     penDirty_ = true;
+}
+
+void PainterSurface::flushLines() {
+    if (lines_.size() >= 2 && device_ != nullptr) {
+        painter().drawPolyline(lines_);
+    }
+    lines_.clear();
 }
 
 void PainterSurface::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -158,6 +171,7 @@ void PainterSurface::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
                               toPixel(brushColor_));
         return;
     }
+    flushLines();
     QPainter& p = painter();
     // The device clips; blocks are limited to what a QRect can hold.
     auto clampCoord = [](int64_t v) {
@@ -172,6 +186,11 @@ void PainterSurface::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         });
 }
 
+void PainterSurface::MoveTo(int32_t x, int32_t y) {
+    flushLines();
+    position_ = QPoint(x, y);
+}
+
 void PainterSurface::LineTo(int32_t x, int32_t y) {
     const QPoint from = position_;
     position_ = QPoint(x, y);
@@ -183,7 +202,10 @@ void PainterSurface::LineTo(int32_t x, int32_t y) {
         raster::DrawLine(pixels, rasterPen_, from.x(), from.y(), x, y, toPixel(penColor_));
         return;
     }
-    painter().drawLine(from, position_);
+    if (lines_.isEmpty()) {
+        lines_ << from;
+    }
+    lines_ << position_;
 }
 
 QFont PainterSurface::FontForCellHeight(int32_t height) {
@@ -217,6 +239,7 @@ void PainterSurface::TextOut(int32_t x, int32_t y, const std::string& text) {
     if (device_ == nullptr || fontHeight_ <= 0 || text.empty()) {
         return;
     }
+    flushLines();
     QPainter& p = painter();
     const QFont font = FontForCellHeight(fontHeight_);
     const QFontMetrics metrics(font, device_);

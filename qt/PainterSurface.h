@@ -5,8 +5,11 @@
 //
 // On an image of 32 bits per pixel the lines and rectangles are written straight into its pixels
 // by the integer rasteriser (raster/Raster.h, whose exact pixel rules they follow), which is both
-// faster and independent of the paint engine's stroker; on every other device (a printer page)
-// they go through QPainter. Text always goes through QPainter.
+// faster and independent of the paint engine's stroker; on every other device (a printer page, a
+// PDF document) they go through QPainter, each run of lines from a MoveTo as one polyline, held
+// until the run ends (a MoveTo, a change of pen, any other drawing, the end of painting), so that
+// a vector device gets one path per run instead of one per segment. Text always goes through
+// QPainter.
 //
 // The pen, brush and font state belongs to the surface and survives a change of device, so a
 // surface that serves several draws starts each one in the state the last one left.
@@ -15,6 +18,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPoint>
+#include <QPolygon>
 
 #include <map>
 #include <memory>
@@ -53,7 +57,7 @@ class PainterSurface : public Surface {
     void SetBrushColor(ColorRef color) override { brushColor_ = color & 0xFFFFFF; }
     void SetFontHeight(int32_t height) override { fontHeight_ = height; }
     void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
-    void MoveTo(int32_t x, int32_t y) override { position_ = QPoint(x, y); }
+    void MoveTo(int32_t x, int32_t y) override;
     void LineTo(int32_t x, int32_t y) override;
     void TextOut(int32_t x, int32_t y, const std::string& text) override;
 
@@ -76,6 +80,8 @@ class PainterSurface : public Surface {
     // line).
     bool DirectPixels(raster::PixelView& view);
     void forgetDirectPixels() { directKnown_ = false; }
+    // Draws the run of lines held for a painter, if there is one, and starts none.
+    void flushLines();
 
     QPaintDevice* device_ = nullptr;
     std::unique_ptr<QPainter> painter_;
@@ -86,6 +92,8 @@ class PainterSurface : public Surface {
     int32_t fontHeight_ = 0;
     QFont font_;
     QPoint position_;
+    // The open run of lines for a painter: its start and every point it has reached.
+    QPolygon lines_;
     bool penDirty_ = true;
     bool directKnown_ = false;
     bool direct_ = false;

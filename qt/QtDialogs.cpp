@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPageLayout>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <memory>
 
 #include "base/Errors.h"
 #include "qt/PainterSurface.h"
@@ -180,7 +182,9 @@ void QtDialogs::ShowAbout(const std::string& title, const std::string& text) {
     box.exec();
 }
 
-void QtDialogs::CopyImage(const raster::ConstPixelView& pixels) {
+// One entry with both forms: Qt offers the image to other programs in the usual image types
+// (PNG, BMP ...), the SVG document as it is.
+void QtDialogs::CopyImage(const raster::ConstPixelView& pixels, const std::string& svg) {
     QImage image(pixels.width, pixels.height, QImage::Format_RGB32);
     if (image.isNull()) {
         throw OutOfResourcesError("no image for the clipboard");
@@ -189,7 +193,12 @@ void QtDialogs::CopyImage(const raster::ConstPixelView& pixels) {
         std::copy(pixels.Row(y), pixels.Row(y) + pixels.width,
                   reinterpret_cast<uint32_t*>(image.scanLine(y)));
     }
-    QGuiApplication::clipboard()->setImage(image);
+    auto data = std::make_unique<QMimeData>();
+    data->setImageData(image);
+    if (!svg.empty()) {
+        data->setData(QStringLiteral("image/svg+xml"), QByteArray::fromStdString(svg));
+    }
+    QGuiApplication::clipboard()->setMimeData(data.release()); // the clipboard owns it now
 }
 
 // The preview draws the page each time it needs one, and the print dialog's OK prints it. A

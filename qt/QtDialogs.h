@@ -18,7 +18,7 @@ class QtDialogs : public ui::CommandDialogs {
     std::optional<ui::SaveAsRequest> AskSaveAs(const ui::Size& defaultSize) override;
     std::optional<std::string> AskFlakeNumber(const std::string& current) override;
     void ShowAbout(const std::string& title, const std::string& text) override;
-    void CopyImage(const raster::ConstPixelView& pixels) override;
+    void CopyImage(const raster::ConstPixelView& pixels, const std::string& svg) override;
     bool PrintWithDialog(const std::string& title, ui::Orientation orientation,
                          const ui::PageDrawing& draw) override;
 

@@ -16,7 +16,9 @@ class QtToolkit : public ui::Toolkit {
     std::unique_ptr<ui::Form> CreateForm(ui::FormEvents& events) override;
     std::unique_ptr<ui::ImageCanvas> CreateImage(int32_t width, int32_t height) override;
     std::unique_ptr<ui::ImageCanvas> CreateTransparentImage(int32_t width, int32_t height) override;
-    // Qt's PNG writer (QImageWriter), straight from the pixels: no copy of the image is made.
+    // Qt's PNG writer (QImageWriter) at zlib's fastest level: a palette image where the pixels
+    // have at most 256 colours (a flake always has), otherwise straight from the pixels without
+    // a copy.
     std::string EncodePng(const raster::ConstPixelView& pixels, bool withAlpha,
                           const std::vector<ui::ImageText>& texts) override;
     // Qt's PDF writer (QPdfWriter) at 72 dots per inch, no margins; the page is drawn through a

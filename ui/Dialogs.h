@@ -64,9 +64,11 @@ class CommandDialogs {
     // The About box: `title` as its caption, `text` (lines split at "\n") as its body.
     virtual void ShowAbout(const std::string& title, const std::string& text) = 0;
 
-    // Puts the pixels on the clipboard as an image. Throws OutOfResourcesError where the image
-    // cannot be made.
-    virtual void CopyImage(const raster::ConstPixelView& pixels) = 0;
+    // Puts the pixels on the clipboard as an image and, where `svg` is not empty, the same
+    // picture as that SVG document ("image/svg+xml"), both in one clipboard entry, so that a
+    // program that takes SVG gets the vectors. Throws OutOfResourcesError where the image cannot
+    // be made; the clipboard is left as it was then.
+    virtual void CopyImage(const raster::ConstPixelView& pixels, const std::string& svg) = 0;
 
     // The print preview of the page, from which the desktop's print dialog (printer, paper,
     // copies) prints it; `orientation` is the page's first orientation and `title` the job's

@@ -38,8 +38,10 @@ class Toolkit {
     // opacity in the top byte (0 transparent, 255 opaque; the colour not premultiplied). What is
     // drawn on it is opaque. Throws OutOfResourcesError where it cannot be made.
     virtual std::unique_ptr<ImageCanvas> CreateTransparentImage(int32_t width, int32_t height) = 0;
-    // The bytes of a PNG file of the pixels: 8-bit RGB, or RGBA with the opacity of the top byte
-    // when `withAlpha`; each of `texts` as a text chunk. Called from any thread.
+    // The bytes of a PNG file of exactly the pixels' colours, and their opacity from the top byte
+    // when `withAlpha` (opaque otherwise), in whatever colour type the encoder finds best (a
+    // palette for few colours, 8-bit RGB or RGBA); each of `texts` as a text chunk. Called from
+    // any thread.
     virtual std::string EncodePng(const raster::ConstPixelView& pixels, bool withAlpha,
                                   const std::vector<ImageText>& texts) = 0;
     // The bytes of a PDF file of one page, `width` x `height` points (a point for each pixel),

@@ -350,8 +350,10 @@ void Win32Dialogs::ShowAbout(const std::string& title, const std::string& text) 
     MessageBoxIndirectW(&box);
 }
 
-// A CF_DIB: a BITMAPINFOHEADER and the rows bottom-up, 32 bits a pixel.
-void Win32Dialogs::CopyImage(const raster::ConstPixelView& pixels) {
+// A CF_DIB: a BITMAPINFOHEADER and the rows bottom-up, 32 bits a pixel; and the SVG document
+// as the registered format "image/svg+xml", the name under which Windows programs exchange SVG.
+// Both blocks are made before the clipboard is opened, so that a failure leaves it as it was.
+void Win32Dialogs::CopyImage(const raster::ConstPixelView& pixels, const std::string& svg) {
     if (pixels.width <= 0 || pixels.height <= 0) {
         throw OutOfResourcesError("no image for the clipboard");
     }
@@ -391,6 +393,25 @@ void Win32Dialogs::CopyImage(const raster::ConstPixelView& pixels) {
     }
     GlobalUnlock(block.handle);
 
+    GlobalBlock svgBlock;
+    UINT svgFormat = 0;
+    if (!svg.empty()) {
+        svgFormat = RegisterClipboardFormatW(L"image/svg+xml");
+        if (svgFormat == 0) {
+            throw VrinError("The clipboard has no SVG format: " + SystemMessage(GetLastError()));
+        }
+        svgBlock.handle = GlobalAlloc(GMEM_MOVEABLE, svg.size());
+        if (svgBlock.handle == nullptr) {
+            throw OutOfResourcesError("no memory for the clipboard's SVG document");
+        }
+        void* svgBytes = GlobalLock(svgBlock.handle);
+        if (svgBytes == nullptr) {
+            throw OutOfResourcesError("no memory for the clipboard's SVG document");
+        }
+        std::memcpy(svgBytes, svg.data(), svg.size());
+        GlobalUnlock(svgBlock.handle);
+    }
+
     if (!OpenClipboard(owner_)) {
         throw VrinError("The clipboard is in use by another program: " +
                         SystemMessage(GetLastError()));
@@ -404,6 +425,13 @@ void Win32Dialogs::CopyImage(const raster::ConstPixelView& pixels) {
                                   SystemMessage(GetLastError()));
     }
     block.handle = nullptr; // the clipboard owns it now
+    if (svgBlock.handle != nullptr) {
+        if (SetClipboardData(svgFormat, svgBlock.handle) == nullptr) {
+            throw OutOfResourcesError("the clipboard refused the SVG document: " +
+                                      SystemMessage(GetLastError()));
+        }
+        svgBlock.handle = nullptr;
+    }
 }
 
 // The system's print dialog, preset to the default printer in `orientation`, then one page on

@@ -25,6 +25,7 @@
 #include "output/FlakeExport.h"
 #include "qt/ImageSurface.h"
 #include "qt/QtToolkit.h"
+#include "raster/PixelBuffer.h"
 
 namespace vrin {
 namespace {
@@ -227,6 +228,72 @@ TEST_F(FileTest, APngHoldsTheDrawnPixelsAndNamesTheProgram) {
     const std::string verbose = test::OutputOf(*identify, {"-verbose", "flake.PNG"}).toStdString();
     EXPECT_NE(verbose.find("Flake Number: " + request.flakeNumber), std::string::npos) << verbose;
 }
+
+struct PngRow {
+    const char* name;
+    bool manyColors; // more than a palette holds
+    bool withAlpha;
+    int colorType; // in the file's header: 3 palette, 2 RGB, 6 RGBA
+};
+
+void PrintTo(const PngRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class PngEncodingTest : public ::testing::TestWithParam<PngRow> {};
+
+// The encoder keeps every pixel, in a palette for few colours and in true colour beyond them,
+// with the opacity where it is asked for and opaque where not (whatever the top byte holds), from
+// a view whose rows lie apart in a larger buffer; and it keeps the texts.
+TEST_P(PngEncodingTest, KeepsEveryPixelAndTheTexts) {
+    const PngRow& row = GetParam();
+    raster::PixelBuffer buffer(70, 25);
+    const raster::PixelView view{buffer.View().pixels + 71, 61, 23, buffer.Width()};
+    const raster::Pixel few[] = {0xFF87CEEBu, 0xFF000000u, 0xFFC83214u, 0xFF10E010u, 0xFFFFFFFFu};
+    const auto alphaOf = [](int32_t x, int32_t y) -> raster::Pixel {
+        const int k = (x + y) % 3;
+        return k == 0 ? 0u : k == 1 ? 0xFF000000u : 0x80000000u;
+    };
+    for (int32_t y = 0; y < view.height; ++y) {
+        for (int32_t x = 0; x < view.width; ++x) {
+            const raster::Pixel color =
+                row.manyColors
+                    ? raster::PixelOf(static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 11),
+                                      static_cast<uint8_t>(x * y))
+                    : few[(x / 7 + y / 5) % 5];
+            view.At(x, y) = (color & 0xFFFFFFu) | alphaOf(x, y);
+        }
+    }
+    const std::string bytes = toolkit.EncodePng(view, row.withAlpha, {{"Software", "Vrin test"}});
+    ASSERT_GT(bytes.size(), 26u);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[25]), row.colorType);
+
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(QByteArray::fromStdString(bytes), "png"));
+    EXPECT_EQ(decoded.text("Software"), "Vrin test");
+    decoded = decoded.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(decoded.size(), QSize(view.width, view.height));
+    for (int32_t y = 0; y < view.height; ++y) {
+        for (int32_t x = 0; x < view.width; ++x) {
+            const raster::Pixel p = view.At(x, y);
+            const QRgb got = decoded.pixel(x, y);
+            if (!row.withAlpha) {
+                ASSERT_EQ(got, p | 0xFF000000u) << x << "," << y;
+            } else if (qAlpha(p) == 0) {
+                ASSERT_EQ(qAlpha(got), 0) << x << "," << y;
+            } else {
+                ASSERT_EQ(got, p) << x << "," << y;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PngEncodingTest,
+                         ::testing::Values(PngRow{"PaletteOpaque", false, false, 3},
+                                           PngRow{"PaletteWithAlpha", false, true, 3},
+                                           PngRow{"TrueColourOpaque", true, false, 2},
+                                           PngRow{"TrueColourWithAlpha", true, true, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A PDF page of the size asked for, with the title and the flake number in its information,
 // and vector drawing: its size does not grow with the page.

@@ -186,6 +186,33 @@ TEST_P(BothWaysTest, TextCellsAreFontHeightTallAndFilledWithTheBrush) {
     }
 }
 
+// Runs of lines keep the pen they were drawn with, even where a run goes on after the pen
+// changes, and everything lands in the order it was drawn, the last run too.
+TEST_P(BothWaysTest, EachLineKeepsItsPenAndItsPlaceInTheOrder) {
+    SurfaceFixture f(40, 24, GetParam().direct);
+    f.surface.SetPenWidth(3);
+    f.surface.SetPenColor(Pen);
+    f.surface.MoveTo(2, 5);
+    f.surface.LineTo(18, 5);
+    f.surface.SetPenColor(Brush);
+    f.surface.LineTo(36, 5);  // goes on from where the first pen ended
+    f.surface.MoveTo(10, 15); // under the rectangle that follows
+    f.surface.LineTo(30, 15);
+    f.surface.SetPenWidth(1);
+    f.surface.SetBrushColor(0xFFFFFF);
+    f.surface.Rectangle(18, 12, 24, 19);
+    f.surface.SetPenColor(Pen);
+    f.surface.MoveTo(2, 21);
+    f.surface.LineTo(30, 21); // the last thing drawn before painting ends
+    const QImage& image = f.done();
+    EXPECT_EQ(at(image, 8, 5), rgb(Pen));
+    EXPECT_EQ(at(image, 28, 5), rgb(Brush));
+    EXPECT_EQ(at(image, 13, 15), rgb(Brush));
+    EXPECT_EQ(at(image, 21, 15), White) << "the rectangle is over the line";
+    EXPECT_EQ(at(image, 18, 15), rgb(Brush)) << "its outline";
+    EXPECT_EQ(at(image, 15, 21), rgb(Pen));
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, BothWaysTest, ::testing::ValuesIn(Ways), wayName);
 
 // The face chosen for a cell height has a cell (ascent plus descent) of that height where the

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColor>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -13,9 +14,11 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTest>
 #include <QWindow>
+#include <QXmlStreamReader>
 
 #include <functional>
 
@@ -449,7 +452,10 @@ void KeepTest::entryKeysStayTheEntrys() {
     QCOMPARE(FirstDifference(drawing, window().KeptDrawing()), std::string());
 }
 
-// The image on the clipboard is the flake as Save Bitmap draws it, at the BitMap Size.
+// The image on the clipboard is the flake as Save Bitmap draws it, at the BitMap Size. The same
+// entry holds that draw as an SVG document: of the same size, with the flake number in its
+// metadata, and with a stroke for each of the image's tooth colours (every colour but the
+// background and the black of the text) and no other.
 void KeepTest::copyImage() {
     testDraw();
     form().Settings().BitmapSize.SetItemIndex(0);
@@ -470,6 +476,44 @@ void KeepTest::copyImage() {
     }
     const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(FirstDifference(expected, copied), std::string());
+
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    QVERIFY(mime != nullptr);
+    QVERIFY(mime->hasImage());
+    QVERIFY(mime->hasFormat("image/svg+xml"));
+    QXmlStreamReader svg(mime->data("image/svg+xml"));
+    QString width, height, number;
+    QSet<QRgb> strokes;
+    while (!svg.atEnd()) {
+        svg.readNext();
+        if (!svg.isStartElement()) {
+            continue;
+        }
+        if (svg.name() == QLatin1String("svg")) {
+            width = svg.attributes().value("width").toString();
+            height = svg.attributes().value("height").toString();
+        } else if (svg.name() == QLatin1String("identifier") &&
+                   svg.namespaceUri() == QLatin1String("http://purl.org/dc/elements/1.1/")) {
+            number = svg.readElementText();
+        } else if (svg.name() == QLatin1String("polyline")) {
+            strokes.insert(QColor(svg.attributes().value("stroke").toString()).rgb() & 0xFFFFFF);
+        }
+    }
+    QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+    QCOMPARE(width, QString::number(size.width));
+    QCOMPARE(height, QString::number(size.height));
+    QVERIFY(!number.isEmpty());
+    QCOMPARE(number, QString::fromStdString(form().CurrentFlakeNumber()));
+    QSet<QRgb> teeth;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            teeth.insert(expected.pixel(x, y) & 0xFFFFFF);
+        }
+    }
+    teeth.remove(expected.pixel(0, 0) & 0xFFFFFF); // the background
+    teeth.remove(0);                               // the text
+    QVERIFY(teeth.size() > 10);
+    QCOMPARE(strokes, teeth);
 }
 
 // The desktop's file dialog, then the size: the file is written at the size chosen, and a notice
