@@ -61,7 +61,7 @@ class ProgressSurface : public Surface {
     int64_t drawn_ = 0;
 };
 
-void report(const ExportRequest& request, double fraction) {
+void Report(const ExportRequest& request, double fraction) {
     if (request.progress) {
         request.progress(fraction);
     }
@@ -71,20 +71,20 @@ void report(const ExportRequest& request, double fraction) {
 constexpr double DrawShare = 0.4;
 constexpr double EncodedShare = 0.9;
 
-void drawWithProgress(Surface& surface, const ExportRequest& request, ExportFlake& flake,
+void DrawWithProgress(Surface& surface, const ExportRequest& request, ExportFlake& flake,
                       const FlakeOptions& options) {
     ProgressSurface counted(surface, flake.Teeth(), request.progress, 0.0, DrawShare);
     flake.Draw(counted, request.width, request.height, options);
-    report(request, DrawShare);
+    Report(request, DrawShare);
 }
 
-std::string pixelFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, ExportFlake& flake,
+std::string PixelFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, ExportFlake& flake,
                            const FlakeOptions& options) {
     // Released on every path; one image of the file's size at a time.
     const std::unique_ptr<ui::ImageCanvas> canvas =
         request.transparent ? toolkit.CreateTransparentImage(request.width, request.height)
                             : toolkit.CreateImage(request.width, request.height);
-    drawWithProgress(canvas->DrawingSurface(), request, flake, options);
+    DrawWithProgress(canvas->DrawingSurface(), request, flake, options);
     if (request.format == ExportFormat::Bmp) {
         return BmpBytes(canvas->Pixels(), BitmapDepthForScreen(toolkit.DisplayDepth()));
     }
@@ -140,24 +140,24 @@ void CheckExportRequest(const ExportRequest& request) {
 
 std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, ExportFlake& flake) {
     CheckExportRequest(request);
-    report(request, 0.0);
+    Report(request, 0.0);
     const FlakeOptions options{!request.transparent};
     std::string bytes;
     switch (request.format) {
     case ExportFormat::Bmp:
     case ExportFormat::Png:
-        bytes = pixelFileBytes(toolkit, request, flake, options);
+        bytes = PixelFileBytes(toolkit, request, flake, options);
         break;
     case ExportFormat::Svg: {
         SvgSurface svg(request.width, request.height);
-        drawWithProgress(svg, request, flake, options);
+        DrawWithProgress(svg, request, flake, options);
         bytes = svg.Document({"Vrin", request.flakeNumber, SoftwareText()});
         break;
     }
     case ExportFormat::Pdf: {
         const std::string pdf =
             toolkit.RenderPdf(request.width, request.height, "Vrin", [&](Surface& page) {
-                drawWithProgress(page, request, flake, options);
+                DrawWithProgress(page, request, flake, options);
             });
         std::vector<PdfInfoEntry> info{{"Title", "Vrin"}};
         if (!request.flakeNumber.empty()) {
@@ -170,7 +170,7 @@ std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, E
         break;
     }
     }
-    report(request, EncodedShare);
+    Report(request, EncodedShare);
     return bytes;
 }
 
@@ -203,7 +203,7 @@ void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequ
                  ExportFlake& flake, ExistingFile existing) {
     const std::string bytes = FlakeFileBytes(toolkit, request, flake);
     WriteExportFile(path, bytes, existing);
-    report(request, 1.0);
+    Report(request, 1.0);
 }
 
 void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequest& request,

@@ -7,13 +7,13 @@ namespace vrin {
 
 namespace {
 
-std::string colourText(ColorRef color) {
+std::string ColourText(ColorRef color) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", RedOf(color), GreenOf(color), BlueOf(color));
     return text;
 }
 
-std::string number(int64_t v) {
+std::string Number(int64_t v) {
     return std::to_string(v);
 }
 
@@ -67,29 +67,29 @@ std::string Latin1ToUtf8(const std::string& text) {
 SvgSurface::SvgSurface(int32_t width, int32_t height) : width_(width), height_(height) {}
 
 void SvgSurface::SetPenColor(ColorRef color) {
-    flushPolyline();
+    FlushPolyline();
     penColor_ = color & 0xFFFFFF;
 }
 
 void SvgSurface::SetPenWidth(int32_t width) {
-    flushPolyline();
+    FlushPolyline();
     penWidth_ = width;
 }
 
-std::string SvgSurface::lineCoordinate(int32_t v) const {
+std::string SvgSurface::LineCoordinate(int32_t v) const {
     const int32_t w = std::max(penWidth_, 1);
-    return w % 2 == 1 ? number(v) + ".5" : number(v);
+    return w % 2 == 1 ? Number(v) + ".5" : Number(v);
 }
 
-void SvgSurface::flushPolyline() {
+void SvgSurface::FlushPolyline() {
     if (polyline_.size() >= 2) {
-        body_ += "<polyline stroke=\"" + colourText(penColor_) + "\" stroke-width=\"" +
-                 number(std::max(penWidth_, 1)) + "\" points=\"";
+        body_ += "<polyline stroke=\"" + ColourText(penColor_) + "\" stroke-width=\"" +
+                 Number(std::max(penWidth_, 1)) + "\" points=\"";
         for (size_t i = 0; i < polyline_.size(); ++i) {
             if (i > 0) {
                 body_ += ' ';
             }
-            body_ += lineCoordinate(polyline_[i].x) + "," + lineCoordinate(polyline_[i].y);
+            body_ += LineCoordinate(polyline_[i].x) + "," + LineCoordinate(polyline_[i].y);
         }
         body_ += "\"/>\n";
     }
@@ -97,7 +97,7 @@ void SvgSurface::flushPolyline() {
 }
 
 void SvgSurface::MoveTo(int32_t x, int32_t y) {
-    flushPolyline();
+    FlushPolyline();
     position_ = {x, y};
 }
 
@@ -110,7 +110,7 @@ void SvgSurface::LineTo(int32_t x, int32_t y) {
 }
 
 void SvgSurface::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    flushPolyline();
+    FlushPolyline();
     if (x2 <= x1 || y2 <= y1) {
         return;
     }
@@ -118,8 +118,8 @@ void SvgSurface::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const int64_t h = int64_t{y2} - y1;
     const int64_t frame = std::max(penWidth_, 1);
     auto rect = [&](int64_t x, int64_t y, int64_t rw, int64_t rh, ColorRef fill) {
-        body_ += "<rect x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" + number(rw) +
-                 "\" height=\"" + number(rh) + "\" fill=\"" + colourText(fill) + "\"/>\n";
+        body_ += "<rect x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" width=\"" + Number(rw) +
+                 "\" height=\"" + Number(rh) + "\" fill=\"" + ColourText(fill) + "\"/>\n";
     };
     // The outline lies inside the area, as on an image; where it meets itself, or where pen and
     // brush agree (the background of a draw), the whole area is one colour.
@@ -134,13 +134,13 @@ void SvgSurface::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
                   "<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" stroke=\"%s\" "
                   "stroke-width=\"%lld\" stroke-linejoin=\"miter\"/>\n",
                   x1 + half, y1 + half, static_cast<double>(w - frame),
-                  static_cast<double>(h - frame), colourText(penColor_).c_str(),
+                  static_cast<double>(h - frame), ColourText(penColor_).c_str(),
                   static_cast<long long>(frame));
     body_ += outline;
 }
 
 void SvgSurface::TextOut(int32_t x, int32_t y, const std::string& text) {
-    flushPolyline();
+    FlushPolyline();
     if (fontHeight_ <= 0 || text.empty()) {
         return;
     }
@@ -150,16 +150,16 @@ void SvgSurface::TextOut(int32_t x, int32_t y, const std::string& text) {
     const int64_t baseline = int64_t{y} + (int64_t{fontHeight_} * 4 + 2) / 5;
     char size[32];
     std::snprintf(size, sizeof size, "%.4g", fontHeight_ * 6.0 / 7.0);
-    body_ += "<text x=\"" + number(x) + "\" y=\"" + number(baseline) + "\" font-size=\"" + size +
+    body_ += "<text x=\"" + Number(x) + "\" y=\"" + Number(baseline) + "\" font-size=\"" + size +
              "\" font-family=\"sans-serif\" fill=\"#000000\" stroke=\"none\" "
              "xml:space=\"preserve\">" +
              XmlEscape(Latin1ToUtf8(text)) + "</text>\n";
 }
 
 std::string SvgSurface::Document(const SvgInfo& info) {
-    flushPolyline();
-    const std::string w = number(width_);
-    const std::string h = number(height_);
+    FlushPolyline();
+    const std::string w = Number(width_);
+    const std::string h = Number(height_);
     std::string out;
     out.reserve(body_.size() + 1024);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

@@ -48,10 +48,10 @@ class SvgSurface : public Surface {
         int32_t y;
     };
     // Writes the open run of lines, if it has any, and starts a new one at the current position.
-    void flushPolyline();
+    void FlushPolyline();
     // A coordinate of a line's path: lines of odd width are centred on the middle of the pixels
     // they run through, lines of even width on the corner between them, as on an image.
-    std::string lineCoordinate(int32_t v) const;
+    std::string LineCoordinate(int32_t v) const;
 
     int32_t width_;
     int32_t height_;

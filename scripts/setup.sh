@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # building
-    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config clang-format
+    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config clang-format clang-tidy
     qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # the window's Japanese gothic face, where the original face is missing

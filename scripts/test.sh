@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, checks the formatting, builds and runs the whole test suite twice: a normal build, then
+# Sets up, checks the formatting, builds and runs the whole test suite twice: a normal build (then
+# the names of the platform-free layers, scripts/check-naming.sh), then
 # a build under AddressSanitizer and UndefinedBehaviorSanitizer, both with warnings as errors;
 # then builds the Windows program and runs its tests under Wine (scripts/test-windows.sh). Then
 # runs each fuzzer for a bounded time.
@@ -17,13 +18,17 @@ bash scripts/check-format.sh
 build_and_test() {
     local dir=$1
     shift
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRIN_WERROR=ON "$@"
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRIN_WERROR=ON \
+        -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@"
     cmake --build "$dir" -j "$jobs"
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
 
 echo "== normal build =="
 build_and_test build/normal
+
+echo "== names =="
+bash scripts/check-naming.sh build/normal
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
 # Qt and fontconfig keep process-lifetime caches that LeakSanitizer would report as leaks.
