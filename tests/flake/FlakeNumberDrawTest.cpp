@@ -67,7 +67,9 @@ const KnownFlake KnownFlakes[] = {
     {"TopBitOfState", "0VG-796-R00-000-000-000-02J", 0x86949153459adfebull},
 };
 
-void PrintTo(const KnownFlake& known, std::ostream* out) { *out << known.number; }
+void PrintTo(const KnownFlake& known, std::ostream* out) {
+    *out << known.number;
+}
 
 class KnownFlakeTest : public ::testing::TestWithParam<KnownFlake> {};
 
