@@ -25,6 +25,7 @@
 #include <exception>
 #include <vector>
 
+#include "BenchFlake.h"
 #include "flake/ArmProfile.h"
 #include "flake/FlakeRenderer.h"
 #include "flake/FlakeSettings.h"
@@ -57,22 +58,9 @@ struct Case {
     int32_t comb;
 };
 constexpr Case Cases[] = {{640, 480, 60}, {640, 480, 200}, {1600, 1200, 60}, {1600, 1200, 200}};
-constexpr uint32_t Seed = 12345;
 // A timed batch lasts at least this long; the warm-up too.
 constexpr double BatchSeconds = 0.03;
 constexpr double WarmUpSeconds = 0.2;
-
-// One flake's settings and profile; every draw takes its tooth colours from the seeded generator.
-struct Flake {
-    explicit Flake(int32_t comb) : random(Seed), scoped(random) {
-        settings.Comb.SetValue(comb);
-        profile.GenerateProfile(settings.Comb.GetValue());
-    }
-    FlakeSettings settings;
-    PortableRandom random;
-    ScopedRandomSource scoped;
-    ArmProfile profile;
-};
 
 double seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -80,7 +68,7 @@ double seconds(Clock::duration d) {
 
 // One draw, finished: its pixels read back, one of them kept so the read is not dropped.
 volatile uint32_t sink = 0;
-void drawOnce(Canvas& canvas, Flake& flake) {
+void drawOnce(Canvas& canvas, BenchFlake& flake) {
     DrawFlake(canvas.DrawingSurface(), canvas.Width(), canvas.Height(), KeepProfileMode,
               flake.settings, flake.profile);
     const raster::ConstPixelView pixels = canvas.Pixels();
@@ -89,7 +77,7 @@ void drawOnce(Canvas& canvas, Flake& flake) {
 
 // Seconds for one draw in each repetition.
 std::vector<double> timeCase(const Case& c, int repetitions, int& batch) {
-    Flake flake(c.comb);
+    BenchFlake flake(c.comb);
     Canvas canvas(c.width, c.height);
 
     // Warm-up, which also gives the batch size.
@@ -123,7 +111,7 @@ double median(std::vector<double> values) {
 
 int run(int repetitions) {
     std::printf("# bench_draw: %s, %d repetitions, seed %u, wall time per draw in us\n", CanvasName,
-                repetitions, static_cast<unsigned>(Seed));
+                repetitions, static_cast<unsigned>(BenchFlake::Seed));
     std::printf("# width height comb median_us min_us max_us draws_per_repetition\n");
     for (const Case& c : Cases) {
         int batch = 0;

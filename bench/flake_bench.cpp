@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFlake.h"
 #include "BenchTimes.h"
 #include "flake/ArmProfile.h"
 #include "flake/FlakeRenderer.h"
@@ -46,18 +47,6 @@ std::string key(const char* name, Size size, int32_t comb = 0) {
         std::string(name) + "/" + std::to_string(size.width) + "/" + std::to_string(size.height);
     return comb > 0 ? k + "/" + std::to_string(comb) : k;
 }
-
-// A flake as Save Bitmap draws it: the profile kept, the tooth colours drawn anew.
-struct Flake {
-    explicit Flake(int32_t comb) : random(12345), scoped(random) {
-        settings.Comb.SetValue(comb);
-        profile.GenerateProfile(settings.Comb.GetValue());
-    }
-    FlakeSettings settings;
-    PortableRandom random;
-    ScopedRandomSource scoped;
-    ArmProfile profile;
-};
 
 // A surface that draws nothing and counts, for every line, the pixels of the spans the rasteriser
 // writes on a width x height image, and marks each pixel covered at least once.
@@ -121,7 +110,7 @@ struct Floor {
 };
 
 Floor strokeFloor(Size size, int32_t comb) {
-    Flake flake(comb);
+    BenchFlake flake(comb);
     StrokeCounter counter(size.width, size.height);
     DrawFlake(counter, size.width, size.height, KeepProfileMode, flake.settings, flake.profile);
     return {counter.Writes(), counter.Spans(), counter.Covered()};
@@ -131,7 +120,7 @@ void BM_DrawFlake(benchmark::State& state) {
     const Size size{static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1))};
     const auto comb = static_cast<int32_t>(state.range(2));
     const Floor floor = strokeFloor(size, comb);
-    Flake flake(comb);
+    BenchFlake flake(comb);
     ImageSurface surface(size.width, size.height);
     for (auto _ : state) {
         DrawFlake(surface, size.width, size.height, KeepProfileMode, flake.settings, flake.profile);
