@@ -139,7 +139,7 @@ void DrawFlake(Surface& surface, int32_t W, int32_t H, int32_t mode, const Flake
     if (const auto background = BackgroundColor(settings.BgColor.ItemIndex())) {
         surface.SetPenColor(*background);
     }
-    surface.SetBrushColor(surface.PenColor());
+    surface.SetBrushColor(options.background ? surface.PenColor() : ClearBrush);
     surface.SetPenWidth(Round(H / 250.0));
     if (options.background) {
         surface.Rectangle(0, 0, W, H);

@@ -26,9 +26,10 @@ constexpr ColorRef ToothColor(int32_t c, int32_t r) {
 
 // How a draw treats the surface beyond the flake itself.
 struct FlakeOptions {
-    // False skips only the fill of the whole surface with the background colour, so that what
-    // was on the surface (a transparent image) shows between the teeth. The pen, brush and pen
-    // width are set as in every draw, and the text cells are still filled with the brush colour.
+    // False leaves the background out, so that what was on the surface (a transparent image)
+    // shows between the teeth and behind the text: no fill of the whole surface, and the text's
+    // character cells are not filled either (the brush is ClearBrush). The pen and pen width are
+    // set as in every draw.
     bool background = true;
 };
 

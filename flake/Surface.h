@@ -25,6 +25,11 @@ constexpr uint8_t BlueOf(ColorRef c) {
     return static_cast<uint8_t>(c >> 16 & 0xFF);
 }
 
+// A brush that fills nothing, for a draw that leaves its background out (onto a transparent
+// image): TextOut keeps what lies behind the characters and Rectangle draws only its outline.
+// No 24-bit colour has this value.
+constexpr ColorRef ClearBrush = 0x1FFFFFFF;
+
 class Surface {
   public:
     virtual ~Surface() = default;
@@ -34,7 +39,8 @@ class Surface {
     virtual void SetPenColor(ColorRef color) = 0;
     // Width of lines and outlines in pixels; 0 draws the thinnest line, one pixel wide.
     virtual void SetPenWidth(int32_t width) = 0;
-    // Solid colour that Rectangle fills with and that TextOut puts behind the characters.
+    // Solid colour that Rectangle fills with and that TextOut puts behind the characters, or
+    // ClearBrush.
     virtual void SetBrushColor(ColorRef color) = 0;
     // Height of the character cell in pixels.
     virtual void SetFontHeight(int32_t height) = 0;

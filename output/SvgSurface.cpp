@@ -127,7 +127,9 @@ void SvgSurface::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         rect(x1, y1, w, h, penColor_);
         return;
     }
-    rect(x1, y1, w, h, brushColor_);
+    if (brushColor_ != ClearBrush) {
+        rect(x1, y1, w, h, brushColor_);
+    }
     const double half = static_cast<double>(frame) / 2;
     char outline[256];
     std::snprintf(outline, sizeof outline,

@@ -165,8 +165,9 @@ void PainterSurface::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (device_ == nullptr) {
         return;
     }
+    const bool clear = brushColor_ == ClearBrush;
     raster::PixelView pixels;
-    if (DirectPixels(pixels)) {
+    if (!clear && DirectPixels(pixels)) {
         raster::DrawRectangle(pixels, x1, y1, x2, y2, penWidth_, toPixel(penColor_),
                               toPixel(brushColor_));
         return;
@@ -180,6 +181,9 @@ void PainterSurface::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const QColor pen = ToQColor(penColor_), brush = ToQColor(brushColor_);
     raster::RectangleBlocks(
         x1, y1, x2, y2, penWidth_, [&](int64_t x, int64_t y, int64_t w, int64_t h, bool outline) {
+            if (!outline && clear) {
+                return;
+            }
             const int left = clampCoord(x), top = clampCoord(y);
             const int right = clampCoord(x + w), bottom = clampCoord(y + h);
             p.fillRect(QRect(left, top, right - left, bottom - top), outline ? pen : brush);
@@ -245,7 +249,9 @@ void PainterSurface::TextOut(int32_t x, int32_t y, const std::string& text) {
     const QFontMetrics metrics(font, device_);
     const QString str = QString::fromLatin1(text.data(), static_cast<int>(text.size()));
     const int width = metrics.horizontalAdvance(str);
-    p.fillRect(QRect(x, y, width, fontHeight_), ToQColor(brushColor_));
+    if (brushColor_ != ClearBrush) {
+        p.fillRect(QRect(x, y, width, fontHeight_), ToQColor(brushColor_));
+    }
     p.setFont(font);
     p.setPen(QColor(0, 0, 0)); // the window-text colour
     p.drawText(QPoint(x, y + metrics.ascent()), str);

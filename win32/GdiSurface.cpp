@@ -91,7 +91,9 @@ GdiObject GdiSurface::makePen() {
 }
 
 GdiObject GdiSurface::makeBrush() {
-    HBRUSH brush = CreateSolidBrush(brushColor_);
+    LOGBRUSH hollow{BS_NULL, 0, 0};
+    HBRUSH brush =
+        brushColor_ == ClearBrush ? CreateBrushIndirect(&hollow) : CreateSolidBrush(brushColor_);
     if (brush == nullptr) {
         throw OutOfResourcesError();
     }
@@ -181,8 +183,12 @@ void GdiSurface::TextOut(int32_t x, int32_t y, const std::string& text) {
         throw OutOfResourcesError();
     }
     select(font_, &GdiSurface::makeFont);
-    SetBkMode(dc_, OPAQUE);
-    SetBkColor(dc_, brushColor_);
+    if (brushColor_ == ClearBrush) {
+        SetBkMode(dc_, TRANSPARENT);
+    } else {
+        SetBkMode(dc_, OPAQUE);
+        SetBkColor(dc_, brushColor_);
+    }
     SetTextColor(dc_, RGB(0, 0, 0));
     check(TextOutA(dc_, x, y, text.data(), static_cast<int>(text.size())));
 }

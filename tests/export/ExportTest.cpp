@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 #include <vector>
@@ -205,6 +206,46 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The PNG holds exactly the pixels the renderer draws, by Qt's reader and by ImageMagick's, and
 // says which program made it.
+// On a transparent save the text stands on nothing: its character cells are not filled with the
+// background colour. Right of x = 470 a 640 x 480 flake has no teeth, only the text.
+class TransparentTextTest : public test::WorkingFolderTest,
+                            public ::testing::WithParamInterface<FormatRow> {};
+
+TEST_P(TransparentTextTest, TheTextCellsStayClear) {
+    const FormatRow& row = GetParam();
+    if (row.tool != nullptr && Tool(row.tool).empty()) {
+        GTEST_SKIP() << row.tool << " is not installed";
+    }
+    ExportRequest request;
+    request.format = row.format;
+    request.width = row.width;
+    request.height = row.height;
+    request.transparent = true;
+    const std::string file = std::string("flake.") + ui::SaveFormatExtension(row.format);
+    SaveFlakeAs(toolkit, file, request, TestRecipe());
+    const QImage image = ReadBack(row.format, true, file);
+    ASSERT_EQ(image.size(), QSize(row.width, row.height));
+    int64_t background = 0, ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 470; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const bool skyBlue = std::abs(qRed(p) - 0x00) < 40 && std::abs(qGreen(p) - 0xAA) < 40 &&
+                                 std::abs(qBlue(p) - 0xFF) < 40;
+            background += qAlpha(p) > 0 && skyBlue ? 1 : 0;
+            ink += qAlpha(p) > 128 && qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(background, 0) << "pixels of the background colour behind the text";
+    EXPECT_GT(ink, 200) << "the text itself is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, TransparentTextTest,
+    ::testing::Values(FormatRow{"Png", ExportFormat::Png, true, 640, 480, nullptr},
+                      FormatRow{"Svg", ExportFormat::Svg, true, 640, 480, "rsvg-convert"},
+                      FormatRow{"Pdf", ExportFormat::Pdf, true, 640, 480, "pdftocairo"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FileTest, APngHoldsTheDrawnPixelsAndNamesTheProgram) {
     const FlakeRecipe recipe = TestRecipe();
     ExportRequest request;

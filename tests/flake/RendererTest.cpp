@@ -270,9 +270,9 @@ const CountCase Counts[] = {
 INSTANTIATE_TEST_SUITE_P(Flakes, CallCountTest, ::testing::ValuesIn(Counts),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Without the background, the same draw makes the same calls but the rectangle over the whole
-// surface, and leaves the surface in the same state.
-TEST_F(RendererTest, WithoutTheBackgroundOnlyTheFillIsLeftOut) {
+// Without the background the fill is left out and the brush is the clear one, so that the text's
+// character cells stay unfilled; every other call is the same.
+TEST_F(RendererTest, WithoutTheBackgroundTheFillAndTheTextCellsAreLeftOut) {
     RecordingSurface plain;
     {
         PortableRandom random(42);
@@ -287,9 +287,12 @@ TEST_F(RendererTest, WithoutTheBackgroundOnlyTheFillIsLeftOut) {
     }
     std::vector<Call> expected = plain.calls;
     ASSERT_GE(expected.size(), 4u);
+    ASSERT_EQ(expected[1].kind, Call::BrushColor);
+    expected[1] = Call(Call::BrushColor, ClearBrush);
     ASSERT_EQ(expected[3].kind, Call::Rectangle);
     expected.erase(expected.begin() + 3);
     EXPECT_EQ(surface.count(Call::Rectangle), 0u);
+    EXPECT_GT(surface.count(Call::TextOut), 0u);
     EXPECT_TRUE(surface.calls == expected);
     EXPECT_EQ(surface.PenColor(), plain.PenColor());
 }
