@@ -31,7 +31,9 @@ class SvgSurface : public Surface {
     ColorRef PenColor() const override { return penColor_; }
     void SetPenColor(ColorRef color) override;
     void SetPenWidth(int32_t width) override;
-    void SetBrushColor(ColorRef color) override { brushColor_ = color & 0xFFFFFF; }
+    void SetBrushColor(ColorRef color) override {
+        brushColor_ = color == ClearBrush ? ClearBrush : color & 0xFFFFFF;
+    }
     void SetFontHeight(int32_t height) override { fontHeight_ = height; }
     void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
     void MoveTo(int32_t x, int32_t y) override;

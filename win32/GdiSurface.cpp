@@ -139,7 +139,7 @@ void GdiSurface::SetPenWidth(int32_t width) {
 }
 
 void GdiSurface::SetBrushColor(ColorRef color) {
-    color &= 0xFFFFFF;
+    color = color == ClearBrush ? ClearBrush : color & 0xFFFFFF;
     brush_.dirty = brush_.dirty || color != brushColor_;
     brushColor_ = color;
 }

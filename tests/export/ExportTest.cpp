@@ -7,8 +7,8 @@
 #include <QImageReader>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 #include <vector>
@@ -225,17 +225,18 @@ TEST_P(TransparentTextTest, TheTextCellsStayClear) {
     SaveFlakeAs(toolkit, file, request, TestRecipe());
     const QImage image = ReadBack(row.format, true, file);
     ASSERT_EQ(image.size(), QSize(row.width, row.height));
-    int64_t background = 0, ink = 0;
+    // Right of the teeth every pixel is clear or the text's black (its antialiased edges are
+    // black with less alpha): a filled cell shows as a pixel of another colour.
+    int64_t behind = 0, ink = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 470; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            const bool skyBlue = std::abs(qRed(p) - 0x00) < 40 && std::abs(qGreen(p) - 0xAA) < 40 &&
-                                 std::abs(qBlue(p) - 0xFF) < 40;
-            background += qAlpha(p) > 0 && skyBlue ? 1 : 0;
-            ink += qAlpha(p) > 128 && qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100 ? 1 : 0;
+            const int brightest = std::max({qRed(p), qGreen(p), qBlue(p)});
+            behind += qAlpha(p) > 0 && brightest >= 128 ? 1 : 0;
+            ink += qAlpha(p) > 128 && brightest < 100 ? 1 : 0;
         }
     }
-    EXPECT_EQ(background, 0) << "pixels of the background colour behind the text";
+    EXPECT_EQ(behind, 0) << "pixels filled behind the text";
     EXPECT_GT(ink, 200) << "the text itself is drawn";
 }
 
