@@ -77,7 +77,7 @@ std::unique_ptr<ui::ImageCanvas> Win32Toolkit::CreateTransparentImage(int32_t, i
 
 std::string Win32Toolkit::EncodePng(const raster::ConstPixelView& pixels, bool withAlpha,
                                     const std::vector<ui::ImageText>& texts) {
-    return StoredPngBytes(pixels, withAlpha, texts);
+    return PngBytes(pixels, withAlpha, texts);
 }
 
 std::string Win32Toolkit::RenderPdf(int32_t, int32_t, const std::string&,
