@@ -1,7 +1,8 @@
 // PNG files through the Windows Imaging Component, read back by WIC's decoder (a path of its own,
 // apart from the encoder) with the chunks checked against the system's CRC-32 (ntdll): the exact
 // pixels with and without opacity, the text chunks after the header, compression on a whole
-// flake, and the failures.
+// flake, and the failures. Then the transparent image those files are drawn on: opaque where
+// anything was drawn (white and black too), transparent elsewhere.
 #include <gtest/gtest.h>
 
 // clang-format off
@@ -16,6 +17,7 @@
 
 #include "ReferenceFlake.h"
 #include "base/Errors.h"
+#include "flake/Random.h"
 #include "win32/DibCanvas.h"
 #include "win32/PngEncoder.h"
 
@@ -208,6 +210,74 @@ TEST(PngEncoder, RefusesWhatNoPngCanHold) {
     EXPECT_THROW(WithTextChunks(png, {{"Key", std::string("a\0b", 3)}}), VrinError);
     EXPECT_THROW(WithTextChunks("GIF89a and more than the header's length", {}), VrinError);
     EXPECT_EQ(png, WithTextChunks(png, {}));
+}
+
+TEST(TransparentDibCanvas, AWholeFlakeIsOpaqueExactlyWhereItWasDrawn) {
+    constexpr int32_t width = 640, height = 480;
+    // The same drawing over a colour the flake does not use shows which pixels it covered.
+    constexpr uint32_t key = 0x00123457;
+    ReferenceFlake flake;
+    TransparentDibCanvas canvas(width, height);
+    DibSection keyed(width, height, key);
+    GdiSurface onKeyed(keyed.Dc());
+    for (Surface* surface : {&canvas.DrawingSurface(), static_cast<Surface*>(&onKeyed)}) {
+        PortableRandom random(ReferenceColourSeed);
+        ScopedRandomSource scoped(random);
+        DrawFlake(*surface, width, height, KeepProfileMode, flake.settings, flake.profile,
+                  FlakeOptions{false});
+    }
+    const raster::ConstPixelView view = canvas.Pixels();
+    const uint32_t* reference = keyed.Bits();
+    size_t opaque = 0, clear = 0, wrong = 0;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t k = reference[static_cast<size_t>(y) * width + x] & 0xFFFFFF;
+            const uint32_t expected = k == key ? 0 : k | 0xFF000000;
+            wrong += view.At(x, y) != expected;
+            (expected == 0 ? clear : opaque) += 1;
+        }
+    }
+    EXPECT_EQ(0u, wrong);
+    EXPECT_GT(opaque, 1000u);
+    EXPECT_GT(clear, 1000u);
+
+    const Decoded d = decode(PngBytes(view, true, {}));
+    ASSERT_EQ(static_cast<size_t>(width) * height, d.bgra.size());
+    size_t differing = 0;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            differing += d.bgra[static_cast<size_t>(y) * width + x] != view.At(x, y);
+        }
+    }
+    EXPECT_EQ(0u, differing);
+}
+
+TEST(TransparentDibCanvas, WhiteAndBlackAreOpaqueAndDrawingGoesOnAfterReading) {
+    TransparentDibCanvas canvas(20, 10);
+    Surface& surface = canvas.DrawingSurface();
+    surface.SetPenColor(0xFFFFFF);
+    surface.SetBrushColor(0xFFFFFF);
+    surface.Rectangle(0, 0, 5, 5); // white, right and bottom edges left out
+    surface.SetPenColor(0x000000);
+    surface.MoveTo(0, 8);
+    surface.LineTo(10, 8); // black
+    raster::ConstPixelView view = canvas.Pixels();
+    EXPECT_EQ(0xFFFFFFFFu, view.At(0, 0));
+    EXPECT_EQ(0xFFFFFFFFu, view.At(3, 3));
+    EXPECT_EQ(0u, view.At(5, 5));
+    EXPECT_EQ(0xFF000000u, view.At(4, 8));
+    EXPECT_EQ(0u, view.At(15, 8));
+    EXPECT_EQ(0u, view.At(19, 9));
+
+    surface.SetPenColor(0x0000FF); // red, as 0x00BBGGRR
+    surface.SetBrushColor(0x0000FF);
+    surface.Rectangle(12, 0, 18, 6);
+    view = canvas.Pixels();
+    EXPECT_EQ(0xFFFF0000u, view.At(14, 3));
+    EXPECT_EQ(0xFFFFFFFFu, view.At(3, 3));
+    EXPECT_EQ(0xFF000000u, view.At(4, 8));
+    EXPECT_EQ(0u, view.At(5, 5));
+    EXPECT_EQ(0u, view.At(19, 9));
 }
 
 } // namespace
