@@ -2,7 +2,8 @@
 // apart from the encoder) with the chunks checked against the system's CRC-32 (ntdll): the exact
 // pixels with and without opacity, the text chunks after the header, compression on a whole
 // flake, and the failures. Then the transparent image those files are drawn on: opaque where
-// anything was drawn (white and black too), transparent elsewhere.
+// anything was drawn (white and black too), transparent elsewhere; and Save As through the
+// Windows toolkit, where a transparent PNG is the opaque one less its background.
 #include <gtest/gtest.h>
 
 // clang-format off
@@ -18,8 +19,10 @@
 #include "ReferenceFlake.h"
 #include "base/Errors.h"
 #include "flake/Random.h"
+#include "output/FlakeExport.h"
 #include "win32/DibCanvas.h"
 #include "win32/PngEncoder.h"
+#include "win32/Win32Toolkit.h"
 
 namespace vrin {
 namespace {
@@ -278,6 +281,48 @@ TEST(TransparentDibCanvas, WhiteAndBlackAreOpaqueAndDrawingGoesOnAfterReading) {
     EXPECT_EQ(0xFF000000u, view.At(4, 8));
     EXPECT_EQ(0u, view.At(5, 5));
     EXPECT_EQ(0u, view.At(19, 9));
+}
+
+TEST(WindowsSaveAs, ATransparentPngIsTheOpaqueOneWithoutItsBackground) {
+    constexpr int32_t width = 320, height = 240;
+    Win32Toolkit toolkit;
+    ReferenceFlake flake;
+    CurrentFlake current(flake.settings, flake.profile);
+    Decoded files[2];
+    for (const bool transparent : {false, true}) {
+        ExportRequest request;
+        request.width = width;
+        request.height = height;
+        request.transparent = transparent;
+        request.flakeNumber = "VRIN-TEST-0002";
+        PortableRandom random(ReferenceColourSeed);
+        ScopedRandomSource scoped(random);
+        const std::string png = FlakeFileBytes(toolkit, request, current);
+        bool numbered = false;
+        for (const Chunk& c : chunks(png)) {
+            numbered |=
+                c.type == "tEXt" && c.data == std::string("Flake Number\0VRIN-TEST-0002", 27);
+        }
+        EXPECT_TRUE(numbered) << (transparent ? "transparent" : "opaque");
+        files[transparent ? 1 : 0] = decode(png);
+        ASSERT_EQ(static_cast<size_t>(width) * height, files[transparent ? 1 : 0].bgra.size());
+    }
+    const std::vector<uint32_t>& opaque = files[0].bgra;
+    const std::vector<uint32_t>& clear = files[1].bgra;
+    const uint32_t background = opaque[0];
+    EXPECT_EQ(0xFF000000u, background & 0xFF000000u);
+    size_t drawn = 0, wrong = 0;
+    for (size_t i = 0; i < opaque.size(); ++i) {
+        if (clear[i] == 0) {
+            wrong += opaque[i] != background;
+        } else {
+            ++drawn;
+            wrong += clear[i] != opaque[i];
+        }
+    }
+    EXPECT_EQ(0u, wrong);
+    EXPECT_GT(drawn, 1000u);
+    EXPECT_LT(drawn, opaque.size() / 2);
 }
 
 } // namespace
