@@ -147,6 +147,10 @@ struct PixelCase {
     bool withAlpha;
 };
 
+void PrintTo(const PixelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PngPixels : public ::testing::TestWithParam<PixelCase> {};
 
 TEST_P(PngPixels, DecodeToTheExactPixelsWithTheTextsAfterTheHeader) {
@@ -300,8 +304,8 @@ TEST(WindowsSaveAs, ATransparentPngIsTheOpaqueOneWithoutItsBackground) {
         const std::string png = FlakeFileBytes(toolkit, request, current);
         bool numbered = false;
         for (const Chunk& c : chunks(png)) {
-            numbered |=
-                c.type == "tEXt" && c.data == std::string("Flake Number\0VRIN-TEST-0002", 27);
+            numbered |= c.crcGood && c.type == "tEXt" &&
+                        c.data == std::string("Flake Number\0VRIN-TEST-0002", 27);
         }
         EXPECT_TRUE(numbered) << (transparent ? "transparent" : "opaque");
         files[transparent ? 1 : 0] = decode(png);
