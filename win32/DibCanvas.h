@@ -1,5 +1,9 @@
-// An off-screen image for Save Bitmap: a white 32-bit DIB section with a GDI surface over it.
+// Off-screen images on 32-bit DIB sections with a GDI surface over them: a white one for Save
+// Bitmap and opaque files, and one that starts fully transparent for files with a transparent
+// background.
 #pragma once
+
+#include <cstddef>
 
 #include "ui/ImageCanvas.h"
 #include "win32/DibSection.h"
@@ -23,6 +27,88 @@ class DibCanvas : public ui::ImageCanvas {
   private:
     DibSection dib_;
     GdiSurface surface_; // goes before the bitmap, giving the DC its own objects back
+};
+
+// Every operation on two surfaces, the first one answering for the state.
+class TwinSurface : public Surface {
+  public:
+    TwinSurface(Surface& first, Surface& second) : first_(first), second_(second) {}
+
+    ColorRef PenColor() const override { return first_.PenColor(); }
+    void SetPenColor(ColorRef color) override {
+        first_.SetPenColor(color);
+        second_.SetPenColor(color);
+    }
+    void SetPenWidth(int32_t width) override {
+        first_.SetPenWidth(width);
+        second_.SetPenWidth(width);
+    }
+    void SetBrushColor(ColorRef color) override {
+        first_.SetBrushColor(color);
+        second_.SetBrushColor(color);
+    }
+    void SetFontHeight(int32_t height) override {
+        first_.SetFontHeight(height);
+        second_.SetFontHeight(height);
+    }
+    void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override {
+        first_.Rectangle(x1, y1, x2, y2);
+        second_.Rectangle(x1, y1, x2, y2);
+    }
+    void MoveTo(int32_t x, int32_t y) override {
+        first_.MoveTo(x, y);
+        second_.MoveTo(x, y);
+    }
+    void LineTo(int32_t x, int32_t y) override {
+        first_.LineTo(x, y);
+        second_.LineTo(x, y);
+    }
+    void TextOut(int32_t x, int32_t y, const std::string& text) override {
+        first_.TextOut(x, y, text);
+        second_.TextOut(x, y, text);
+    }
+
+  private:
+    Surface& first_;
+    Surface& second_;
+};
+
+// GDI writes no opacity, so this image draws everything twice: on a DIB that starts white and on
+// one that starts black. A pixel that came out the same on both was drawn, and is opaque in that
+// colour; one that differs was left alone, and is transparent. GDI here draws nothing blended
+// with what is below it (cosmetic and geometric pens, solid brushes, text without smoothing on
+// its filled cell), so the test is exact, white and black drawing included.
+class TransparentDibCanvas : public ui::ImageCanvas {
+  public:
+    // Throws OutOfResourcesError where the system cannot make the bitmaps.
+    TransparentDibCanvas(int32_t width, int32_t height)
+        : white_(width, height, 0xFFFFFFFF), black_(width, height, 0x00000000),
+          onWhite_(white_.Dc()), onBlack_(black_.Dc()), surface_(onBlack_, onWhite_) {}
+
+    Surface& DrawingSurface() override { return surface_; }
+    int32_t Width() const override { return black_.Width(); }
+    int32_t Height() const override { return black_.Height(); }
+    // The black DIB's rows, top first, as 0xAARRGGBB pixels: 0xFF and the colour where drawn,
+    // 0 elsewhere. Only the colour bytes are compared, so drawing more and asking again gives
+    // the right pixels again.
+    raster::ConstPixelView Pixels() override {
+        const size_t count =
+            static_cast<size_t>(black_.Width()) * static_cast<size_t>(black_.Height());
+        const uint32_t* white = white_.Bits();
+        uint32_t* black = black_.MutableBits();
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t colour = black[i] & 0xFFFFFF;
+            black[i] = colour == (white[i] & 0xFFFFFF) ? colour | 0xFF000000 : 0;
+        }
+        return {black, black_.Width(), black_.Height(), static_cast<ptrdiff_t>(black_.Width())};
+    }
+
+  private:
+    DibSection white_;
+    DibSection black_;
+    GdiSurface onWhite_; // the surfaces go before the bitmaps, giving the DCs their objects back
+    GdiSurface onBlack_;
+    TwinSurface surface_;
 };
 
 } // namespace vrin

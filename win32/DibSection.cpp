@@ -1,6 +1,6 @@
 #include "win32/DibSection.h"
 
-#include <cstring>
+#include <algorithm>
 #include <stdexcept>
 
 #include "base/Errors.h"
@@ -8,7 +8,8 @@
 
 namespace vrin {
 
-DibSection::DibSection(int32_t width, int32_t height) : width_(width), height_(height) {
+DibSection::DibSection(int32_t width, int32_t height, uint32_t fill)
+    : width_(width), height_(height) {
     if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > INT32_MAX / 4) {
         throw OutOfResourcesError();
     }
@@ -25,7 +26,7 @@ DibSection::DibSection(int32_t width, int32_t height) : width_(width), height_(h
         throw OutOfResourcesError();
     }
     bits_ = static_cast<uint32_t*>(bits);
-    std::memset(bits_, 0xFF, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    std::fill_n(bits_, static_cast<size_t>(width) * static_cast<size_t>(height), fill);
     dc_ = CreateCompatibleDC(nullptr);
     if (dc_ == nullptr) {
         throw OutOfResourcesError();
@@ -43,6 +44,11 @@ DibSection::~DibSection() {
 }
 
 const uint32_t* DibSection::Bits() const {
+    GdiFlush();
+    return bits_;
+}
+
+uint32_t* DibSection::MutableBits() {
     GdiFlush();
     return bits_;
 }

@@ -10,9 +10,10 @@ namespace vrin {
 
 class DibSection {
   public:
-    // A white bitmap of width x height pixels; throws OutOfResourcesError where the system
-    // cannot make it (also for sizes of 0 or below, or too large).
-    DibSection(int32_t width, int32_t height);
+    // A bitmap of width x height pixels, every one `fill` (white unless given); throws
+    // OutOfResourcesError where the system cannot make it (also for sizes of 0 or below, or too
+    // large).
+    DibSection(int32_t width, int32_t height, uint32_t fill = 0xFFFFFFFF);
     ~DibSection();
     DibSection(const DibSection&) = delete;
     DibSection& operator=(const DibSection&) = delete;
@@ -25,6 +26,8 @@ class DibSection {
     ColorRef Pixel(int32_t x, int32_t y) const;
     // The rows, top first, each Width() pixels of 0x00RRGGBB (bytes blue, green, red, unused).
     const uint32_t* Bits() const;
+    // The same rows, to change.
+    uint32_t* MutableBits();
 
   private:
     int32_t width_;

@@ -1,7 +1,5 @@
-// PNG files without a platform library: the pixels as 8-bit RGB (or RGBA) rows in zlib's stored
-// (uncompressed) blocks, with tEXt chunks. Windows itself has no PNG writer that a program of
-// the system's own DLLs can call simply; the files are larger than compressed ones, and every
-// PNG reader reads them.
+// PNG files through the Windows Imaging Component (windowscodecs.dll, part of Windows): WIC's
+// PNG encoder compresses the pixels, and the program's text chunks go into the bytes it made.
 #pragma once
 
 #include <string>
@@ -12,7 +10,17 @@
 
 namespace vrin {
 
-std::string StoredPngBytes(const raster::ConstPixelView& pixels, bool withAlpha,
-                           const std::vector<ui::ImageText>& texts);
+// The bytes of a PNG file of exactly the pixels' colours: 8-bit RGBA with the opacity from each
+// pixel's top byte when `withAlpha`, opaque 8-bit RGB otherwise; each of `texts` as a tEXt chunk
+// right after the header. Initialises COM on the calling thread for the call where it is not
+// yet. Throws OutOfResourcesError where memory runs out, VrinError naming the step for any
+// other failure; never returns a partial file.
+std::string PngBytes(const raster::ConstPixelView& pixels, bool withAlpha,
+                     const std::vector<ui::ImageText>& texts);
+
+// `png` with each of `texts` as a tEXt chunk (with its CRC) inserted after the IHDR chunk.
+// Throws VrinError where `png` does not start with a PNG signature and an IHDR chunk, or where
+// a key is not 1 to 79 characters or a key or text holds a NUL character.
+std::string WithTextChunks(const std::string& png, const std::vector<ui::ImageText>& texts);
 
 } // namespace vrin

@@ -71,13 +71,14 @@ std::unique_ptr<ui::ImageCanvas> Win32Toolkit::CreateImage(int32_t width, int32_
     return std::make_unique<DibCanvas>(width, height);
 }
 
-std::unique_ptr<ui::ImageCanvas> Win32Toolkit::CreateTransparentImage(int32_t, int32_t) {
-    throw VrinError("A transparent background is not available in the Windows build");
+std::unique_ptr<ui::ImageCanvas> Win32Toolkit::CreateTransparentImage(int32_t width,
+                                                                      int32_t height) {
+    return std::make_unique<TransparentDibCanvas>(width, height);
 }
 
 std::string Win32Toolkit::EncodePng(const raster::ConstPixelView& pixels, bool withAlpha,
                                     const std::vector<ui::ImageText>& texts) {
-    return StoredPngBytes(pixels, withAlpha, texts);
+    return PngBytes(pixels, withAlpha, texts);
 }
 
 std::string Win32Toolkit::RenderPdf(int32_t, int32_t, const std::string&,

@@ -22,9 +22,10 @@ class Win32Toolkit : public ui::Toolkit {
 
     std::unique_ptr<ui::Form> CreateForm(ui::FormEvents& events) override;
     std::unique_ptr<ui::ImageCanvas> CreateImage(int32_t width, int32_t height) override;
-    // GDI draws no opacity: a transparent background is not offered on Windows yet.
+    // GDI draws no opacity: the image draws on a white and a black DIB and compares them
+    // (win32/DibCanvas.h).
     std::unique_ptr<ui::ImageCanvas> CreateTransparentImage(int32_t width, int32_t height) override;
-    // Uncompressed PNG files (win32/PngEncoder.h).
+    // PNG files compressed by the Windows Imaging Component (win32/PngEncoder.h).
     std::string EncodePng(const raster::ConstPixelView& pixels, bool withAlpha,
                           const std::vector<ui::ImageText>& texts) override;
     // Windows has no PDF writer of its own that the program can call: not offered yet.
