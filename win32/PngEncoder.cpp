@@ -14,6 +14,7 @@
 #include <new>
 
 #include "base/Errors.h"
+#include "win32/ComRef.h"
 
 namespace vrin {
 
@@ -103,25 +104,6 @@ class ComScope {
 
   private:
     bool owned_ = false;
-};
-
-// One reference to a COM object, released at the end of its scope.
-template <class T> class ComRef {
-  public:
-    ComRef() = default;
-    ~ComRef() {
-        if (p_ != nullptr) {
-            p_->Release();
-        }
-    }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    T** Out() { return &p_; }
-    T* Get() const { return p_; }
-    T* operator->() const { return p_; }
-
-  private:
-    T* p_ = nullptr;
 };
 
 // Rows given to the encoder at a time, converted to 24-bit when opaque.

@@ -20,30 +20,13 @@
 #include "base/Errors.h"
 #include "flake/Random.h"
 #include "output/FlakeExport.h"
+#include "win32/ComRef.h"
 #include "win32/DibCanvas.h"
 #include "win32/PngEncoder.h"
 #include "win32/Win32Toolkit.h"
 
 namespace vrin {
 namespace {
-
-template <class T> class ComRef {
-  public:
-    ComRef() = default;
-    ~ComRef() {
-        if (p_ != nullptr) {
-            p_->Release();
-        }
-    }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    T** Out() { return &p_; }
-    T* Get() const { return p_; }
-    T* operator->() const { return p_; }
-
-  private:
-    T* p_ = nullptr;
-};
 
 struct ComThread {
     ComThread() { EXPECT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))); }
