@@ -126,13 +126,10 @@ class Handle {
     HANDLE handle_;
 };
 
-// Writes all of `bytes` and flushes them to the disk, then closes; 0 or the error that stopped
-// it. Some file systems report a full disk only at the flush or the close.
-DWORD writeAllAndFlush(Handle& file, const std::string& bytes) {
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+// Writes all of `count` bytes; 0 or the error that stopped it.
+DWORD writeAll(const Handle& file, const char* data, size_t count) {
+    while (count > 0) {
+        const DWORD chunk = count > (1u << 30) ? (1u << 30) : static_cast<DWORD>(count);
         DWORD written = 0;
         if (!WriteFile(file.get(), data, chunk, &written, nullptr)) {
             return GetLastError();
@@ -141,7 +138,16 @@ DWORD writeAllAndFlush(Handle& file, const std::string& bytes) {
             return ERROR_DISK_FULL;
         }
         data += written;
-        left -= written;
+        count -= written;
+    }
+    return 0;
+}
+
+// Writes all of `bytes` and flushes them to the disk, then closes; 0 or the error that stopped
+// it. Some file systems report a full disk only at the flush or the close.
+DWORD writeAllAndFlush(Handle& file, const std::string& bytes) {
+    if (const DWORD error = writeAll(file, bytes.data(), bytes.size()); error != 0) {
+        return error;
     }
     if (!FlushFileBuffers(file.get())) {
         const DWORD error = GetLastError();
@@ -300,23 +306,6 @@ HANDLE createNew(const std::string& fileName, const std::wstring& name) {
         throw FileCreateError(fileName, systemReason(error));
     }
     return file;
-}
-
-// Writes all of `count` bytes; 0 or the error that stopped it.
-DWORD writeAll(const Handle& file, const char* data, size_t count) {
-    while (count > 0) {
-        const DWORD chunk = count > (1u << 30) ? (1u << 30) : static_cast<DWORD>(count);
-        DWORD written = 0;
-        if (!WriteFile(file.get(), data, chunk, &written, nullptr)) {
-            return GetLastError();
-        }
-        if (written == 0) {
-            return ERROR_DISK_FULL;
-        }
-        data += written;
-        count -= written;
-    }
-    return 0;
 }
 
 // A new file's bytes through a buffer: large pieces go straight to the file, small ones are

@@ -14,6 +14,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "BenchFolder.h"
 #include "BenchTimes.h"
 #include "base/CarefulFile.h"
 #include "flake/FlakeRenderer.h"
@@ -29,28 +30,6 @@ using namespace vrin;
 
 constexpr int32_t Largest = 4; // "1600*1200"
 constexpr int32_t Depth = 24;
-
-// A temporary working folder for the whole run.
-class BenchFolder {
-  public:
-    BenchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vrin-bench-bitmap-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        path_ = pattern;
-        std::filesystem::current_path(path_);
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::current_path("/", ignored);
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-  private:
-    std::string path_;
-};
 
 struct Flake {
     Flake() {
@@ -132,7 +111,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv); // drawing text needs the font database
-    BenchFolder folder;
+    bench::BenchFolder folder("vrin-bench-bitmap");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

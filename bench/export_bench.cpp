@@ -24,6 +24,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "BenchFolder.h"
 #include "BenchTimes.h"
 #include "base/CarefulFile.h"
 #include "flake/FlakeNumber.h"
@@ -36,27 +37,6 @@
 namespace {
 
 using namespace vrin;
-
-class BenchFolder {
-  public:
-    BenchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vrin-bench-export-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        path_ = pattern;
-        std::filesystem::current_path(path_);
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::current_path("/", ignored);
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-  private:
-    std::string path_;
-};
 
 QtToolkit& Toolkit() {
     static QtToolkit toolkit;
@@ -240,7 +220,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
-    BenchFolder folder;
+    bench::BenchFolder folder("vrin-bench-export");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
