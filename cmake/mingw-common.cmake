@@ -15,6 +15,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# zlib from libz-mingw-w64-dev, linked in as well.
+set(ZLIB_USE_STATIC_LIBS ON)
 
 find_program(VRIN_WINE NAMES ${VRIN_WINE_LOADER_NAMES} PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(VRIN_WINE)

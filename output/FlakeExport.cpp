@@ -10,7 +10,7 @@
 #include "flake/IntText.h"
 #include "output/BitmapDepth.h"
 #include "output/BmpWriter.h"
-#include "output/PdfInfo.h"
+#include "output/PdfSurface.h"
 #include "output/SvgSurface.h"
 
 #ifndef VRIN_VERSION
@@ -155,18 +155,9 @@ std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, E
         break;
     }
     case ExportFormat::Pdf: {
-        const std::string pdf =
-            toolkit.RenderPdf(request.width, request.height, "Vrin", [&](Surface& page) {
-                DrawWithProgress(page, request, flake, options);
-            });
-        std::vector<PdfInfoEntry> info{{"Title", "Vrin"}};
-        if (!request.flakeNumber.empty()) {
-            info.push_back({"Subject", "Flake Number " + request.flakeNumber});
-            info.push_back({"Keywords", request.flakeNumber});
-        }
-        info.push_back({"Creator", SoftwareText()});
-        info.push_back({"Producer", SoftwareText()});
-        bytes = WithPdfInfo(pdf, info);
+        PdfSurface pdf(request.width, request.height);
+        DrawWithProgress(pdf, request, flake, options);
+        bytes = pdf.Document({"Vrin", request.flakeNumber, SoftwareText()});
         break;
     }
     }

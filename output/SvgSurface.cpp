@@ -1,7 +1,8 @@
 #include "output/SvgSurface.h"
 
-#include <algorithm>
 #include <cstdio>
+
+#include "output/VectorNumbers.h"
 
 namespace vrin {
 
@@ -64,95 +65,35 @@ std::string Latin1ToUtf8(const std::string& text) {
     return out;
 }
 
-SvgSurface::SvgSurface(int32_t width, int32_t height) : width_(width), height_(height) {}
-
-void SvgSurface::SetPenColor(ColorRef color) {
-    FlushPolyline();
-    penColor_ = color & 0xFFFFFF;
-}
-
-void SvgSurface::SetPenWidth(int32_t width) {
-    FlushPolyline();
-    penWidth_ = width;
-}
-
-std::string SvgSurface::LineCoordinate(int32_t v) const {
-    const int32_t w = std::max(penWidth_, 1);
-    return w % 2 == 1 ? Number(v) + ".5" : Number(v);
-}
-
-void SvgSurface::FlushPolyline() {
-    if (polyline_.size() >= 2) {
-        body_ += "<polyline stroke=\"" + ColourText(penColor_) + "\" stroke-width=\"" +
-                 Number(std::max(penWidth_, 1)) + "\" points=\"";
-        for (size_t i = 0; i < polyline_.size(); ++i) {
-            if (i > 0) {
-                body_ += ' ';
-            }
-            body_ += LineCoordinate(polyline_[i].x) + "," + LineCoordinate(polyline_[i].y);
+void SvgSurface::WritePolyline(const std::vector<Point>& points, int32_t width, ColorRef color) {
+    body_ += "<polyline stroke=\"" + ColourText(color) + "\" stroke-width=\"" + Number(width) +
+             "\" points=\"";
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i > 0) {
+            body_ += ' ';
         }
-        body_ += "\"/>\n";
+        body_ += LineCoordinate(points[i].x) + "," + LineCoordinate(points[i].y);
     }
-    polyline_.clear();
+    body_ += "\"/>\n";
 }
 
-void SvgSurface::MoveTo(int32_t x, int32_t y) {
-    FlushPolyline();
-    position_ = {x, y};
+void SvgSurface::WriteFill(int64_t x, int64_t y, int64_t width, int64_t height, ColorRef color) {
+    body_ += "<rect x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" width=\"" + Number(width) +
+             "\" height=\"" + Number(height) + "\" fill=\"" + ColourText(color) + "\"/>\n";
 }
 
-void SvgSurface::LineTo(int32_t x, int32_t y) {
-    if (polyline_.empty()) {
-        polyline_.push_back(position_);
-    }
-    position_ = {x, y};
-    polyline_.push_back(position_);
+// The outline's path runs along the middle of its width.
+void SvgSurface::WriteFrame(int64_t x, int64_t y, int64_t width, int64_t height, int64_t frame,
+                            ColorRef color) {
+    body_ += "<rect x=\"" + DecimalText(2 * x + frame, 2, 1) + "\" y=\"" +
+             DecimalText(2 * y + frame, 2, 1) + "\" width=\"" + Number(width - frame) +
+             "\" height=\"" + Number(height - frame) + "\" stroke=\"" + ColourText(color) +
+             "\" stroke-width=\"" + Number(frame) + "\" stroke-linejoin=\"miter\"/>\n";
 }
 
-void SvgSurface::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    FlushPolyline();
-    if (x2 <= x1 || y2 <= y1) {
-        return;
-    }
-    const int64_t w = int64_t{x2} - x1;
-    const int64_t h = int64_t{y2} - y1;
-    const int64_t frame = std::max(penWidth_, 1);
-    auto rect = [&](int64_t x, int64_t y, int64_t rw, int64_t rh, ColorRef fill) {
-        body_ += "<rect x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" width=\"" + Number(rw) +
-                 "\" height=\"" + Number(rh) + "\" fill=\"" + ColourText(fill) + "\"/>\n";
-    };
-    // The outline lies inside the area, as on an image; where it meets itself, or where pen and
-    // brush agree (the background of a draw), the whole area is one colour.
-    if (penColor_ == brushColor_ || 2 * frame >= w || 2 * frame >= h) {
-        rect(x1, y1, w, h, penColor_);
-        return;
-    }
-    if (brushColor_ != ClearBrush) {
-        rect(x1, y1, w, h, brushColor_);
-    }
-    const double half = static_cast<double>(frame) / 2;
-    char outline[256];
-    std::snprintf(outline, sizeof outline,
-                  "<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" stroke=\"%s\" "
-                  "stroke-width=\"%lld\" stroke-linejoin=\"miter\"/>\n",
-                  x1 + half, y1 + half, static_cast<double>(w - frame),
-                  static_cast<double>(h - frame), ColourText(penColor_).c_str(),
-                  static_cast<long long>(frame));
-    body_ += outline;
-}
-
-void SvgSurface::TextOut(int32_t x, int32_t y, const std::string& text) {
-    FlushPolyline();
-    if (fontHeight_ <= 0 || text.empty()) {
-        return;
-    }
-    // The character cell of the common sans-serif faces (ascent plus descent) is about 7/6 of
-    // their em, and their baseline lies about four fifths of the cell below its top: the em is
-    // chosen so that the text fills the cell as it does on an image.
-    const int64_t baseline = int64_t{y} + (int64_t{fontHeight_} * 4 + 2) / 5;
-    char size[32];
-    std::snprintf(size, sizeof size, "%.4g", fontHeight_ * 6.0 / 7.0);
-    body_ += "<text x=\"" + Number(x) + "\" y=\"" + Number(baseline) + "\" font-size=\"" + size +
+void SvgSurface::WriteText(int64_t x, int64_t baseline, const std::string& emSize,
+                           const std::string& text) {
+    body_ += "<text x=\"" + Number(x) + "\" y=\"" + Number(baseline) + "\" font-size=\"" + emSize +
              "\" font-family=\"sans-serif\" fill=\"#000000\" stroke=\"none\" "
              "xml:space=\"preserve\">" +
              XmlEscape(Latin1ToUtf8(text)) + "</text>\n";
@@ -160,8 +101,8 @@ void SvgSurface::TextOut(int32_t x, int32_t y, const std::string& text) {
 
 std::string SvgSurface::Document(const SvgInfo& info) {
     FlushPolyline();
-    const std::string w = Number(width_);
-    const std::string h = Number(height_);
+    const std::string w = Number(Width());
+    const std::string h = Number(Height());
     std::string out;
     out.reserve(body_.size() + 1024);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

@@ -4,16 +4,13 @@
 // sans-serif faces fill the character cell of the surface's font height. The document's viewBox is
 // the drawing's pixel grid, so it scales to any size and lies on the pixels of a bitmap drawn at
 // its own size.
-//
-// Not drawn: the brush-coloured cells behind the characters, whose width depends on the face
-// the viewer chooses.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "flake/Surface.h"
+#include "output/VectorSurface.h"
 
 namespace vrin {
 
@@ -24,45 +21,22 @@ struct SvgInfo {
     std::string software;
 };
 
-class SvgSurface : public Surface {
+class SvgSurface : public VectorSurface {
   public:
-    SvgSurface(int32_t width, int32_t height);
-
-    ColorRef PenColor() const override { return penColor_; }
-    void SetPenColor(ColorRef color) override;
-    void SetPenWidth(int32_t width) override;
-    void SetBrushColor(ColorRef color) override {
-        brushColor_ = color == ClearBrush ? ClearBrush : color & 0xFFFFFF;
-    }
-    void SetFontHeight(int32_t height) override { fontHeight_ = height; }
-    void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
-    void MoveTo(int32_t x, int32_t y) override;
-    void LineTo(int32_t x, int32_t y) override;
-    void TextOut(int32_t x, int32_t y, const std::string& text) override;
+    SvgSurface(int32_t width, int32_t height) : VectorSurface(width, height) {}
 
     // The whole document: the XML declaration, the <svg> element with its size and viewBox, the
     // title and metadata, and everything drawn so far.
     std::string Document(const SvgInfo& info);
 
   private:
-    struct Point {
-        int32_t x;
-        int32_t y;
-    };
-    // Writes the open run of lines, if it has any, and starts a new one at the current position.
-    void FlushPolyline();
-    // A coordinate of a line's path: lines of odd width are centred on the middle of the pixels
-    // they run through, lines of even width on the corner between them, as on an image.
-    std::string LineCoordinate(int32_t v) const;
+    void WritePolyline(const std::vector<Point>& points, int32_t width, ColorRef color) override;
+    void WriteFill(int64_t x, int64_t y, int64_t width, int64_t height, ColorRef color) override;
+    void WriteFrame(int64_t x, int64_t y, int64_t width, int64_t height, int64_t frame,
+                    ColorRef color) override;
+    void WriteText(int64_t x, int64_t baseline, const std::string& emSize,
+                   const std::string& text) override;
 
-    int32_t width_;
-    int32_t height_;
-    ColorRef penColor_ = 0x000000;
-    ColorRef brushColor_ = 0xFFFFFF;
-    int32_t penWidth_ = 1;
-    int32_t fontHeight_ = 0;
-    Point position_{0, 0};
-    std::vector<Point> polyline_;
     std::string body_;
 };
 

@@ -3,9 +3,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QScreen>
 
 #include "base/Errors.h"
@@ -92,31 +89,6 @@ std::string QtToolkit::EncodePng(const raster::ConstPixelView& pixels, bool with
     writer.setCompression(PngCompression);
     if (!writer.write(image)) {
         throw OutOfResourcesError(writer.errorString().toStdString());
-    }
-    return out.take();
-}
-
-std::string QtToolkit::RenderPdf(int32_t width, int32_t height, const std::string& title,
-                                 const std::function<void(Surface&)>& draw) {
-    StringDevice out;
-    {
-        QPdfWriter writer(&out);
-        writer.setResolution(72);
-        writer.setPageLayout(QPageLayout(
-            QPageSize(QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch),
-            QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-        writer.setTitle(QString::fromStdString(title));
-        writer.setCreator(QString::fromStdString(title));
-        PainterSurface page;
-        page.SetDevice(&writer);
-        if (!page.Begin()) {
-            throw OutOfResourcesError("The PDF document could not be started");
-        }
-        draw(page);
-        if (!page.Finish()) {
-            throw OutOfResourcesError("The PDF document could not be completed");
-        }
-        page.SetDevice(nullptr);
     }
     return out.take();
 }

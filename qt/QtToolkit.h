@@ -1,6 +1,6 @@
 // The program's platform on Linux: Qt Widgets for the window and the boxes, Qt images for the
-// bitmaps, Qt's PNG and PDF writers for Save As, the printer object over Qt's PDF writer and
-// CUPS, and the context menu's dialogs.
+// bitmaps, Qt's PNG writer for Save As, the printer object over Qt's PDF writer and CUPS, and
+// the context menu's dialogs.
 #pragma once
 
 #include <QPointer>
@@ -21,10 +21,6 @@ class QtToolkit : public ui::Toolkit {
     // a copy.
     std::string EncodePng(const raster::ConstPixelView& pixels, bool withAlpha,
                           const std::vector<ui::ImageText>& texts) override;
-    // Qt's PDF writer (QPdfWriter) at 72 dots per inch, no margins; the page is drawn through a
-    // PainterSurface, so lines, rectangles and text stay vectors.
-    std::string RenderPdf(int32_t width, int32_t height, const std::string& title,
-                          const std::function<void(Surface&)>& draw) override;
     // The primary screen's depth; 0 with no application object, no screen, or the "offscreen"
     // and "minimal" platforms, which draw on no display.
     int32_t DisplayDepth() const override;

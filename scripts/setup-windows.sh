@@ -11,6 +11,8 @@ packages=(
     # the same for x86-64: the Windows tests run as a 64-bit build on machines that cannot
     # execute 32-bit code (cmake/mingw-x86_64.cmake)
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    # zlib for both, linked statically, which compresses the pages of Save As PDF
+    libz-mingw-w64-dev
     # running: Wine for 32-bit Windows programs
     wine wine32:i386 wine64
     # the text's face where "ＭＳ Ｐゴシック" is missing; Wine takes the system's fonts

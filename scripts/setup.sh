@@ -8,6 +8,8 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config clang-format clang-tidy
     qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    # zlib, which compresses the pages of Save As PDF
+    zlib1g-dev
     # the window's Japanese gothic face, where the original face is missing
     fonts-ipafont-gothic
     # tests: a real X server, an independent image reader, a private print server
@@ -20,6 +22,8 @@ packages=(
     xdotool openbox
     # tests: an independent SVG reader for Save As and vrin-render
     librsvg2-bin
+    # tests: the locale sources, to write SVG and PDF in a session with decimal commas
+    locales
     # the Debian package: dependencies computed by dpkg-shlibdeps, and its checks
     dpkg-dev lintian desktop-file-utils appstream man-db
 )

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,12 +43,6 @@ class Toolkit {
     // any thread.
     virtual std::string EncodePng(const raster::ConstPixelView& pixels, bool withAlpha,
                                   const std::vector<ImageText>& texts) = 0;
-    // The bytes of a PDF file of one page, `width` x `height` points (a point for each pixel),
-    // drawn by `draw` on a vector surface whose pixel rules are those of an image, with the
-    // document title `title`. Throws OutOfResourcesError where the document cannot be made.
-    // Called from any thread.
-    virtual std::string RenderPdf(int32_t width, int32_t height, const std::string& title,
-                                  const std::function<void(Surface&)>& draw) = 0;
     // Bits per pixel of the display the window is on; 0 where there is no display to follow.
     virtual int32_t DisplayDepth() const = 0;
     // The printer, made at the first call and kept to the end of the run.

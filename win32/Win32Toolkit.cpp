@@ -81,11 +81,6 @@ std::string Win32Toolkit::EncodePng(const raster::ConstPixelView& pixels, bool w
     return PngBytes(pixels, withAlpha, texts);
 }
 
-std::string Win32Toolkit::RenderPdf(int32_t, int32_t, const std::string&,
-                                    const std::function<void(Surface&)>&) {
-    throw VrinError("PDF files are not available in the Windows build");
-}
-
 int32_t Win32Toolkit::DisplayDepth() const {
     HDC screen = GetDC(nullptr);
     if (screen == nullptr) {

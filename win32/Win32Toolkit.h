@@ -28,9 +28,6 @@ class Win32Toolkit : public ui::Toolkit {
     // PNG files compressed by the Windows Imaging Component (win32/PngEncoder.h).
     std::string EncodePng(const raster::ConstPixelView& pixels, bool withAlpha,
                           const std::vector<ui::ImageText>& texts) override;
-    // Windows has no PDF writer of its own that the program can call: not offered yet.
-    std::string RenderPdf(int32_t width, int32_t height, const std::string& title,
-                          const std::function<void(Surface&)>& draw) override;
     // GetDeviceCaps BITSPIXEL x PLANES of the screen.
     int32_t DisplayDepth() const override;
     ui::PrintDevice& Printer() override;

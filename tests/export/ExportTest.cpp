@@ -382,7 +382,7 @@ TEST_F(FileTest, AnExistingFileIsKeptUnlessReplacingWasAskedFor) {
     EXPECT_EQ(test::Listing(), std::set<std::string>{"f flake.svg"});
 }
 
-// The formats that reach the disk, each too large for a 16 kB disk.
+// The formats that reach the disk, each too large for an 8 kB disk.
 class FailedSaveTest : public test::WorkingFolderTest,
                        public ::testing::WithParamInterface<ExportFormat> {
   protected:
@@ -398,7 +398,7 @@ class FailedSaveTest : public test::WorkingFolderTest,
 
 TEST_P(FailedSaveTest, AFullDiskLeavesNoPartialFile) {
     fs::create_directory("disk");
-    test::ScopedTmpfs disk(path() + "/disk", "16k");
+    test::ScopedTmpfs disk(path() + "/disk", "8k");
     if (!disk.mounted()) {
         GTEST_SKIP() << "cannot mount a small tmpfs: " << disk.error();
     }

@@ -7,14 +7,9 @@
 # Runs inside the Wine session (tests/win32/wine-session.sh).
 set -euo pipefail
 tool=$1
-case "$(file -b "$tool")" in
-*x86-64*) loader=${VRIN_WINE64:-} ;;
-*) loader=${VRIN_WINE32:-} ;;
-esac
-if [ -z "$loader" ]; then
-    echo "png-test.sh: no Wine loader for $tool (run inside tests/win32/wine-session.sh)" >&2
-    exit 1
-fi
+# shellcheck source=tests/win32/wine-loader.sh
+. "$(dirname "$0")/wine-loader.sh"
+loader=$(wine_loader_for "$tool") || exit 1
 out=$(mktemp -d "${TMPDIR:-/tmp}/vrin-png.XXXXXX")
 trap 'rm -rf "$out"' EXIT
 "$loader" "$tool" "Z:${out//\//\\}"

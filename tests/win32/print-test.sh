@@ -12,14 +12,9 @@ if [ $# -ne 1 ]; then
     exit 2
 fi
 tests=$1
-case "$(file -b "$tests")" in
-*x86-64*) loader=${VRIN_WINE64:-} ;;
-*) loader=${VRIN_WINE32:-} ;;
-esac
-if [ -z "$loader" ]; then
-    echo "print-test.sh: run inside tests/win32/wine-session.sh with a Wine loader for $(file -b "$tests")" >&2
-    exit 2
-fi
+# shellcheck source=tests/win32/wine-loader.sh
+. "$(dirname "$0")/wine-loader.sh"
+loader=$(wine_loader_for "$tests") || exit 2
 queues=$(dirname "$0")/print-queue.sh
 dir=$(mktemp -d "${TMPDIR:-/tmp}/vrin-spool.XXXXXX")
 trap 'bash "$queues" stop "$dir"' EXIT

@@ -33,12 +33,11 @@ if [ $# -ne 2 ]; then
 fi
 vrin=$1
 probe_exe=$2
-case "$(file -b "$vrin")" in
-*x86-64*) loader=${VRIN_WINE64:-} ;;
-*) loader=${VRIN_WINE32:-} ;;
-esac
-if [ -z "$loader" ] || [ -z "${DISPLAY:-}" ]; then
-    echo "program-test.sh: run inside tests/win32/wine-session.sh with a Wine loader for $(file -b "$vrin")" >&2
+# shellcheck source=tests/win32/wine-loader.sh
+. "$(dirname "$0")/wine-loader.sh"
+loader=$(wine_loader_for "$vrin") || exit 2
+if [ -z "${DISPLAY:-}" ]; then
+    echo "program-test.sh: run inside tests/win32/wine-session.sh, which gives the display" >&2
     exit 2
 fi
 
