@@ -36,6 +36,7 @@
 #include "flake/Random.h"
 #include "output/BitmapExport.h"
 #include "qt/ImageSurface.h"
+#include "qt/PrintLoader.h"
 #include "qt/QtDialogs.h"
 #include "ui/ErrorDisplay.h"
 
@@ -551,8 +552,10 @@ void KeepTest::saveAs() {
     QCOMPARE(window().Notice()->accessibleName(), "Saved kept.bmp in " + QDir::currentPath());
 }
 
-// Print... shows the preview of one page; cancelled, it prints nothing and shows no error.
+// Print... shows the preview of one page, from the print module as the program loads it;
+// cancelled, it prints nothing and shows no error.
 void KeepTest::printPreview() {
+    vrin::UsePrinting(vrin::LoadPrintModule(QStringLiteral(VRIN_PRINT_MODULE)));
     testDraw();
     int pages = 0;
     DialogAnswerer answerer({[this, &pages](QWidget* dialog) {
