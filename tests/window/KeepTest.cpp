@@ -131,6 +131,8 @@ class KeepTest : public QObject {
 };
 
 void KeepTest::init() {
+    // Print... comes from the print module, loaded as the program loads it.
+    vrin::UsePrinting(vrin::LoadPrintModule(QStringLiteral(VRIN_PRINT_MODULE)));
     folder_ = std::make_unique<WorkingFolder>();
     WriteBytes("VrinF.ini", DefaultSettingsBytes);
     form_ = std::make_unique<TestForm>();
@@ -552,10 +554,8 @@ void KeepTest::saveAs() {
     QCOMPARE(window().Notice()->accessibleName(), "Saved kept.bmp in " + QDir::currentPath());
 }
 
-// Print... shows the preview of one page, from the print module as the program loads it;
-// cancelled, it prints nothing and shows no error.
+// Print... shows the preview of one page; cancelled, it prints nothing and shows no error.
 void KeepTest::printPreview() {
-    vrin::UsePrinting(vrin::LoadPrintModule(QStringLiteral(VRIN_PRINT_MODULE)));
     testDraw();
     int pages = 0;
     DialogAnswerer answerer({[this, &pages](QWidget* dialog) {
