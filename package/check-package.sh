@@ -29,6 +29,9 @@ for file in /usr/bin/vrin /usr/bin/vrin-render /usr/share/applications/vrin.desk
     /usr/share/icons/hicolor/scalable/apps/vrin.svg; do
     grep -qx "$file" "$work/contents" || fail "$file is not in the package"
 done
+# The print module, which the program loads at the first print from the library folder.
+grep -Eqx '/usr/lib/([^/]+/)?vrin/vrin-print\.so' "$work/contents" ||
+    fail "the print module vrin-print.so is not in the package"
 for size in 16 32 48 64 128 256; do
     grep -qx "/usr/share/icons/hicolor/${size}x${size}/apps/vrin.png" "$work/contents" ||
         fail "the ${size}x${size} icon is not in the package"
@@ -40,7 +43,8 @@ for field in 'Package: vrin' 'Version: 1.1.0.0' 'Architecture: amd64' 'Section: 
     grep -q "^ $field\$" "$work/info" || fail "no '$field' in: $(cat "$work/info")"
 done
 depends=$(sed -n 's/^ Depends: //p' "$work/info")
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libcups2 qt6-qpa-plugins; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libcups2 \
+    qt6-qpa-plugins; do
     [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] ||
         fail "Depends lacks $library: $depends"
 done

@@ -14,18 +14,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPageLayout>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <memory>
 
 #include "base/Errors.h"
-#include "qt/PainterSurface.h"
+#include "qt/PrintLoader.h"
 
 namespace vrin {
 
@@ -201,46 +197,9 @@ void QtDialogs::CopyImage(const raster::ConstPixelView& pixels, const std::strin
     QGuiApplication::clipboard()->setMimeData(data.release()); // the clipboard owns it now
 }
 
-// The preview draws the page each time it needs one, and the print dialog's OK prints it. A
-// failure while a page is drawn is held until the dialog has closed: it must not pass through
-// Qt's signal.
 bool QtDialogs::PrintWithDialog(const std::string& title, ui::Orientation orientation,
                                 const ui::PageDrawing& draw) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(fromUtf8(title));
-    printer.setCreator(QStringLiteral("Vrin"));
-    printer.setPageOrientation(orientation == ui::Orientation::Landscape ? QPageLayout::Landscape
-                                                                         : QPageLayout::Portrait);
-    QPrintPreviewDialog preview(&printer, parent_);
-    preview.setWindowTitle(QStringLiteral("Print"));
-    std::exception_ptr failure;
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&draw, &failure](QPrinter* page) {
-                         if (failure) {
-                             return;
-                         }
-                         try {
-                             PainterSurface surface;
-                             surface.SetDevice(page);
-                             if (!surface.Begin()) {
-                                 throw PrinterError(PrinterError::Kind::InvalidPrinter,
-                                                    "The page cannot be opened");
-                             }
-                             draw(surface, page->width(), page->height());
-                             if (!surface.Finish()) {
-                                 throw PrinterError(PrinterError::Kind::InvalidPrinter,
-                                                    "The page could not be written completely");
-                             }
-                             surface.SetDevice(nullptr);
-                         } catch (...) {
-                             failure = std::current_exception();
-                         }
-                     });
-    const bool printed = preview.exec() == QDialog::Accepted;
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
-    return printed;
+    return ProgramPrinting().printWithDialog(parent_, title, orientation, draw);
 }
 
 } // namespace vrin

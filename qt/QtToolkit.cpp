@@ -9,8 +9,8 @@
 #include "qt/ConfirmDialog.h"
 #include "qt/ErrorBox.h"
 #include "qt/ImageSurface.h"
+#include "qt/PrintLoader.h"
 #include "qt/QtForm.h"
-#include "qt/QtPrinter.h"
 #include "qt/StringDevice.h"
 #include "qt/SystemMemory.h"
 #include "raster/Palette.h"
@@ -106,7 +106,7 @@ int32_t QtToolkit::DisplayDepth() const {
 }
 
 ui::PrintDevice& QtToolkit::Printer() {
-    return vrin::Printer();
+    return ProgramPrinting().printer();
 }
 
 bool QtToolkit::Confirm(const std::string& message) {

@@ -1,8 +1,11 @@
 // The Print button of the real main window with the real confirmation box, against a private
-// CUPS server: Test Draw first while nothing is drawn, then the question; only OK prints.
+// CUPS server: Test Draw first while nothing is drawn, then the question; only OK prints. The
+// printing comes from the print module, loaded as the program loads it; without the module, OK
+// says that printing is not available.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 #include "TestForm.h"
 #include "WorkingFolder.h"
 #include "app/TForm1.h"
+#include "qt/PrintLoader.h"
 
 namespace vrin::test {
 namespace {
@@ -86,10 +90,15 @@ class PrintButtonTest : public ::testing::TestWithParam<Answer> {
         static int testsInThisProcess = 0;
         ASSERT_EQ(++testsInThisProcess, 1) << "run one printing test per process (ctest does)";
         server = std::make_unique<PrintServer>();
+        if (withModule) {
+            UsePrinting(LoadPrintModule(QStringLiteral(VRIN_PRINT_MODULE)));
+        }
         form = std::make_unique<TestForm>();
         form->window().show();
     }
     void TearDown() override { form.reset(); }
+
+    bool withModule = true;
 
     void ClickPrint() { QTest::mouseClick(form->controls().print, Qt::LeftButton); }
 
@@ -152,6 +161,45 @@ TEST_P(PrintButtonTest, WithoutAPrinterTestDrawsFirstAndOnlyOkReportsTheMissingP
             << "a declined Print showed: " << answerer.boxes().back().text.toStdString();
     }
 }
+
+// A test program has no print module in its folder, so the module is missing as it is where an
+// installed program lost it: only OK tries to load it, and the error box says why it failed.
+class PrintWithoutModuleTest : public PrintButtonTest {
+  protected:
+    void SetUp() override {
+        withModule = false;
+        PrintButtonTest::SetUp();
+    }
+};
+
+TEST_P(PrintWithoutModuleTest, OnlyOkReportsThatPrintingIsNotAvailable) {
+    const QString missing = PrintModulePath();
+    ASSERT_FALSE(QFileInfo::exists(missing)) << missing.toStdString();
+    server->addQueue(QStringLiteral("Vrin-Test"), true);
+
+    BoxAnswerer answerer(GetParam().give);
+    ClickPrint();
+
+    ASSERT_FALSE(answerer.boxes().empty());
+    EXPECT_EQ(answerer.boxes()[0].title, QStringLiteral("Confirm"));
+    if (GetParam().prints) {
+        ASSERT_EQ(answerer.boxes().size(), 2u);
+        EXPECT_EQ(answerer.boxes()[1].icon, QMessageBox::Critical);
+        const QString text = answerer.boxes()[1].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Printing is not available. Cannot load "
+                                                   "library ") +
+                                    missing))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("No such file"))) << text.toStdString();
+    } else {
+        EXPECT_EQ(answerer.boxes().size(), 1u);
+    }
+    EXPECT_TRUE(server->jobs().empty());
+    EXPECT_TRUE(form->window().isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PrintWithoutModuleTest, ::testing::ValuesIn(Answers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Answers, PrintButtonTest, ::testing::ValuesIn(Answers),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -19,6 +19,7 @@
 #include "SilentServer.h"
 #include "TestForm.h"
 #include "WorkingFolder.h"
+#include "qt/PrintLoader.h"
 #include "qt/PrintSpooler.h"
 #include "qt/QtPrinter.h"
 
@@ -69,6 +70,8 @@ class PrintHandOverTest : public ::testing::Test {
         ASSERT_EQ(++testsInThisProcess, 1) << "run one printing test per process (ctest does)";
         server = std::make_unique<PrintServer>();
         server->addQueue(QStringLiteral("Vrin-Test"), true);
+        // The window prints with the printer object linked in here, which the tests watch.
+        UsePrinting(LinkedPrinting());
         SetPrintServerTimeout(1500ms);
         form = std::make_unique<TestForm>();
         form->window().show();

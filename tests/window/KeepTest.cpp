@@ -36,6 +36,7 @@
 #include "flake/Random.h"
 #include "output/BitmapExport.h"
 #include "qt/ImageSurface.h"
+#include "qt/PrintLoader.h"
 #include "qt/QtDialogs.h"
 #include "ui/ErrorDisplay.h"
 
@@ -130,6 +131,8 @@ class KeepTest : public QObject {
 };
 
 void KeepTest::init() {
+    // Print... comes from the print module, loaded as the program loads it.
+    vrin::UsePrinting(vrin::LoadPrintModule(QStringLiteral(VRIN_PRINT_MODULE)));
     folder_ = std::make_unique<WorkingFolder>();
     WriteBytes("VrinF.ini", DefaultSettingsBytes);
     form_ = std::make_unique<TestForm>();
