@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,7 +78,9 @@ int WriteAllAndSync(Descriptor& file, const std::string& bytes) {
 }
 
 // A new file's bytes through a buffer: large pieces go straight to the descriptor, small ones
-// are gathered first. The first error is kept and thrown at once.
+// are gathered first. The first error is kept and thrown at once. Every megabyte written is
+// handed to the disk at once (on Linux), while the rest is still being made, so that the flush
+// at the end has little left to wait for.
 class BufferedFileOutput : public ByteOutput {
   public:
     explicit BufferedFileOutput(const Descriptor& file) : file_(file) { buffer_.reserve(Capacity); }
@@ -87,26 +90,41 @@ class BufferedFileOutput : public ByteOutput {
             Flush();
         }
         if (count >= Capacity) {
-            Check(WriteAll(file_, bytes, count));
+            WriteOut(bytes, count);
             return;
         }
         buffer_.append(bytes, count);
     }
     void Flush() {
-        Check(WriteAll(file_, buffer_.data(), buffer_.size()));
+        WriteOut(buffer_.data(), buffer_.size());
         buffer_.clear();
     }
 
   private:
     static constexpr size_t Capacity = size_t{1} << 18;
+    static constexpr uint64_t WriteBackStep = uint64_t{1} << 20;
     static void Check(int error) {
         if (error != 0) {
             throw StreamWriteError(ErrnoText(error));
         }
     }
+    void WriteOut(const char* bytes, size_t count) {
+        Check(WriteAll(file_, bytes, count));
+        written_ += count;
+#ifdef __linux__
+        if (written_ - handedOn_ >= WriteBackStep) {
+            // Only a start: its errors show again at the flush, which decides.
+            ::sync_file_range(file_.Get(), static_cast<off_t>(handedOn_),
+                              static_cast<off_t>(written_ - handedOn_), SYNC_FILE_RANGE_WRITE);
+            handedOn_ = written_;
+        }
+#endif
+    }
 
     const Descriptor& file_;
     std::string buffer_;
+    uint64_t written_ = 0;
+    uint64_t handedOn_ = 0; // the bytes already handed to the disk
 };
 
 // The descriptor of a file made exclusively under that name: never an existing file or link.
