@@ -48,14 +48,25 @@ print() {
     sleep 0.3
     xdotool key Return
 }
+# Runs the command every tenth of a second until it succeeds, at most TRIES times.
+#   wait_until TRIES COMMAND [ARGS...]
+wait_until() {
+    local tries=$1
+    shift
+    for _ in $(seq 1 "$tries"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+job_completed() { lpstat -W completed -o Vrin-Test 2>/dev/null | grep -q '^Vrin-Test-1 '; }
+# The program's window and a box of its own.
+box_shown() { [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -ge 2 ]; }
 # End sits at (60, 420); the program must end with code 0.
 finish() {
     xdotool mousemove --window "$wid" $((WIDTH - 108 + 80)) 432 click 1
-    for _ in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "End did not end the program"
+    wait_until 100 ended || fail "End did not end the program"
     wait "$pid"
     rc=$?
     pid=
@@ -64,15 +75,7 @@ finish() {
 
 start "$vrin"
 print
-done=
-for _ in $(seq 1 300); do
-    if lpstat -W completed -o Vrin-Test 2>/dev/null | grep -q '^Vrin-Test-1 '; then
-        done=1
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$done" ] || fail "no completed job: $(lpstat -W all -o 2>&1)"
+wait_until 300 job_completed || fail "no completed job: $(lpstat -W all -o 2>&1)"
 kill -0 "$pid" 2>/dev/null || fail "the program ended while printing"
 finish
 
@@ -81,15 +84,7 @@ mkdir "$work/alone"
 cp "$vrin" "$work/alone/vrin"
 start "$work/alone/vrin"
 print
-shown=
-for _ in $(seq 1 100); do
-    if [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -ge 2 ]; then
-        shown=1
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$shown" ] || fail "no error box at Print without the print module"
+wait_until 100 box_shown || fail "no error box at Print without the print module"
 kill -0 "$pid" 2>/dev/null || fail "the program without its print module ended at Print"
 xdotool key Return
 sleep 0.5
