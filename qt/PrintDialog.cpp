@@ -1,19 +1,122 @@
 #include "qt/PrintDialog.h"
 
 #include <QPageLayout>
+#include <QPageSize>
+#include <QPaintEngine>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 
 #include <exception>
+#include <vector>
 
 #include "base/Errors.h"
 #include "qt/PainterSurface.h"
+#include "qt/PrintSpooler.h"
+#include "qt/ServerTalk.h"
 
 namespace vrin {
 
+namespace {
+
+std::string quoted(const QString& text) {
+    return "\"" + text.toStdString() + "\"";
+}
+
+// The page drawn on a device whose size is its printable area: a preview page, a PDF file.
+void DrawPage(QPaintDevice& device, int32_t width, int32_t height, const ui::PageDrawing& draw) {
+    PainterSurface surface;
+    surface.SetDevice(&device);
+    if (!surface.Begin()) {
+        throw PrinterError(PrinterError::Kind::InvalidPrinter, "The page cannot be opened");
+    }
+    draw(surface, width, height);
+    if (!surface.Finish()) {
+        throw PrinterError(PrinterError::Kind::InvalidPrinter,
+                           "The page could not be written completely");
+    }
+    surface.SetDevice(nullptr);
+}
+
+// The preview draws its pages on pictures of its own; the print dialog's OK hands over the
+// printer itself.
+bool IsPreviewPage(QPrinter& printer) {
+    const QPaintEngine* engine = printer.paintEngine();
+    return engine != nullptr && engine->type() == QPaintEngine::Picture;
+}
+
+// What the print dialog chose, as CUPS options: paper, orientation, copies, sides, grey.
+std::vector<JobOption> ChosenOptions(const QPrinter& printer) {
+    std::vector<JobOption> options;
+    const QPageLayout layout = printer.pageLayout();
+    if (layout.pageSize().id() != QPageSize::Custom) {
+        options.push_back({"media", layout.pageSize().key().toStdString()});
+    }
+    if (layout.orientation() == QPageLayout::Landscape) {
+        options.push_back({"orientation-requested", "4"});
+    }
+    if (printer.copyCount() > 1) {
+        options.push_back({"copies", std::to_string(printer.copyCount())});
+    }
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        options.push_back({"sides", "one-sided"});
+        break;
+    case QPrinter::DuplexLongSide:
+        options.push_back({"sides", "two-sided-long-edge"});
+        break;
+    case QPrinter::DuplexShortSide:
+        options.push_back({"sides", "two-sided-short-edge"});
+        break;
+    case QPrinter::DuplexAuto: // the queue's own choice
+        break;
+    }
+    if (printer.colorMode() == QPrinter::GrayScale) {
+        options.push_back({"print-color-mode", "monochrome"});
+    }
+    return options;
+}
+
+// The page as a PDF of the layout and resolution the dialog chose, handed to the chosen queue
+// through libcups, whose answer is checked: Qt's own CUPS engine ignores it, so a stopped or
+// rejecting queue would lose the page without a word. Throws PrinterError as the Print button's
+// job does.
+void PrintOnQueue(QPrinter& printer, const std::string& title, const ui::PageDrawing& draw) {
+    using Kind = PrinterError::Kind;
+    const QTemporaryDir folder;
+    if (!folder.isValid()) {
+        throw PrinterError(Kind::InvalidPrinter, "Cannot create a folder for the page: " +
+                                                     folder.errorString().toStdString());
+    }
+    const QString path = folder.filePath(QStringLiteral("page.pdf"));
+    {
+        QPdfWriter pdf(path);
+        pdf.setResolution(printer.resolution());
+        if (!pdf.setPageLayout(printer.pageLayout())) {
+            throw PrinterError(Kind::NotSupported, "The page settings of " +
+                                                       quoted(printer.printerName()) +
+                                                       " cannot be used");
+        }
+        pdf.setTitle(QString::fromStdString(title));
+        pdf.setCreator(QStringLiteral("Vrin"));
+        DrawPage(pdf, pdf.width(), pdf.height(), draw);
+    }
+    if (!PdfFileComplete(path)) {
+        throw PrinterError(Kind::InvalidPrinter,
+                           "The page could not be written completely to " + quoted(path));
+    }
+    const std::vector<JobOption> options = ChosenOptions(printer);
+    RunWhileDispatching([&] {
+        SubmitPdfJob(printer.printerName().toStdString(), path.toStdString(), title, options);
+    });
+}
+
+} // namespace
+
 // The preview draws the page each time it needs one, and the print dialog's OK prints it. A
-// failure while a page is drawn is held until the dialog has closed: it must not pass through
-// Qt's signal.
+// failure while a page is drawn or handed over is held until the dialog has closed: it must not
+// pass through Qt's signal.
 bool PrintWithPreview(QWidget* parent, const std::string& title, ui::Orientation orientation,
                       const ui::PageDrawing& draw) {
     QPrinter printer(QPrinter::HighResolution);
@@ -25,23 +128,19 @@ bool PrintWithPreview(QWidget* parent, const std::string& title, ui::Orientation
     preview.setWindowTitle(QStringLiteral("Print"));
     std::exception_ptr failure;
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&draw, &failure](QPrinter* page) {
+                     [&title, &draw, &failure](QPrinter* page) {
                          if (failure) {
                              return;
                          }
                          try {
-                             PainterSurface surface;
-                             surface.SetDevice(page);
-                             if (!surface.Begin()) {
-                                 throw PrinterError(PrinterError::Kind::InvalidPrinter,
-                                                    "The page cannot be opened");
+                             // A printer of the print system gets the page through our own
+                             // hand-over; a file chosen in the dialog is Qt's to write.
+                             if (!IsPreviewPage(*page) &&
+                                 page->outputFormat() == QPrinter::NativeFormat) {
+                                 PrintOnQueue(*page, title, draw);
+                                 return;
                              }
-                             draw(surface, page->width(), page->height());
-                             if (!surface.Finish()) {
-                                 throw PrinterError(PrinterError::Kind::InvalidPrinter,
-                                                    "The page could not be written completely");
-                             }
-                             surface.SetDevice(nullptr);
+                             DrawPage(*page, page->width(), page->height(), draw);
                          } catch (...) {
                              failure = std::current_exception();
                          }

@@ -191,6 +191,15 @@ int QueueDefaultResolution(const std::string& queue) {
 
 int SubmitPdfJob(const std::string& queue, const std::string& pdfPath, const std::string& title,
                  bool landscape) {
+    std::vector<JobOption> jobOptions;
+    if (landscape) {
+        jobOptions.push_back({"orientation-requested", "4"});
+    }
+    return SubmitPdfJob(queue, pdfPath, title, jobOptions);
+}
+
+int SubmitPdfJob(const std::string& queue, const std::string& pdfPath, const std::string& title,
+                 const std::vector<JobOption>& jobOptions) {
     std::string problem;
     const HttpPtr connection = connectToServer(problem);
     if (!connection) {
@@ -220,8 +229,9 @@ int SubmitPdfJob(const std::string& queue, const std::string& pdfPath, const std
 
     cups_option_t* options = nullptr;
     int optionCount = 0;
-    if (landscape) {
-        optionCount = cupsAddOption("orientation-requested", "4", optionCount, &options);
+    for (const JobOption& option : jobOptions) {
+        optionCount =
+            cupsAddOption(option.name.c_str(), option.value.c_str(), optionCount, &options);
     }
     const int job = cupsCreateJob(http, queue.c_str(), title.c_str(), optionCount, options);
     cupsFreeOptions(optionCount, options);

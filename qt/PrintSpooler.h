@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace vrin {
 
@@ -31,5 +32,15 @@ int QueueDefaultResolution(const std::string& queue);
 // step of the job, or when it stops answering; the detail says which.
 int SubmitPdfJob(const std::string& queue, const std::string& pdfPath, const std::string& title,
                  bool landscape);
+
+// A job option as CUPS names it: "copies" "2", "sides" "two-sided-long-edge" ...
+struct JobOption {
+    std::string name;
+    std::string value;
+};
+
+// The same with the job's options given one by one.
+int SubmitPdfJob(const std::string& queue, const std::string& pdfPath, const std::string& title,
+                 const std::vector<JobOption>& jobOptions);
 
 } // namespace vrin

@@ -2,20 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
-#include <QFile>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
-#include <thread>
 
 #include "base/Errors.h"
 #include "qt/PrintSpooler.h"
+#include "qt/ServerTalk.h"
 
 namespace vrin {
 
@@ -25,20 +22,6 @@ using Kind = PrinterError::Kind;
 
 std::string quoted(const QString& text) {
     return "\"" + text.toStdString() + "\"";
-}
-
-// A PDF whose writing stopped early (a full disk) lacks the end-of-file marker.
-bool pageComplete(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const qint64 size = file.size();
-    const qint64 tail = std::min<qint64>(size, 64);
-    if (tail < 6 || !file.seek(size - tail)) {
-        return false;
-    }
-    return file.read(tail).contains("%%EOF");
 }
 
 std::unique_ptr<PrinterObject>& instance() {
@@ -85,40 +68,7 @@ void PrinterObject::talkToServer(const std::function<void()>& work) {
         bool& talking;
         ~Done() { talking = false; }
     } done{talking_};
-
-    std::exception_ptr failure;
-    std::atomic<bool> finished{false};
-    QEventLoop loop;
-    // The thread posts its last event to `loop` before it ends, and `loop` goes after it: the
-    // thread is joined on every path.
-    struct Joined {
-        std::thread thread;
-        ~Joined() {
-            if (thread.joinable()) {
-                thread.join();
-            }
-        }
-    } worker{std::thread([&] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        finished.store(true);
-        QMetaObject::invokeMethod(
-            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    })};
-    while (!finished.load()) {
-        // -1: the application is quitting and its loops no longer run; the rest of the exchange
-        // is then waited for without dispatching, in the join.
-        if (loop.exec() == -1) {
-            break;
-        }
-    }
-    worker.thread.join();
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    RunWhileDispatching(work);
 }
 
 const PrinterObject::Choice& PrinterObject::choosePrinter() {
@@ -248,7 +198,7 @@ void PrinterObject::EndDoc() {
     const bool ended = canvas_.Finish();
     canvas_.SetDevice(nullptr);
     job_->page.reset();
-    if (!ended || !pageComplete(job_->path)) {
+    if (!ended || !PdfFileComplete(job_->path)) {
         throw PrinterError(Kind::InvalidPrinter,
                            "The page could not be written completely to " + quoted(job_->path));
     }

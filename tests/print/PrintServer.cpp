@@ -49,6 +49,12 @@ ServerJob jobRecord(int jobId) {
     if (ipp_attribute_t* a = ippFindAttribute(r, "orientation-requested", IPP_TAG_ENUM)) {
         job.orientation = ippGetInteger(a, 0);
     }
+    if (ipp_attribute_t* a = ippFindAttribute(r, "copies", IPP_TAG_INTEGER)) {
+        job.copies = ippGetInteger(a, 0);
+    }
+    if (ipp_attribute_t* a = ippFindAttribute(r, "sides", IPP_TAG_KEYWORD)) {
+        job.sides = ippGetString(a, 0, nullptr);
+    }
     if (ipp_attribute_t* a = ippFindAttribute(r, "job-printer-uri", IPP_TAG_URI)) {
         const std::string printerUri = ippGetString(a, 0, nullptr);
         job.queue = printerUri.substr(printerUri.rfind('/') + 1);

@@ -18,6 +18,8 @@ struct ServerJob {
     std::string title;
     int state = 0;       // ipp_jstate_t: 9 completed, 7 canceled, 8 aborted
     int orientation = 0; // orientation-requested: 3 portrait, 4 landscape, 0 not given
+    int copies = 0;      // 0 not given
+    std::string sides;   // empty where not given
 };
 
 class PrintServer {

@@ -1,0 +1,62 @@
+#include "qt/ServerTalk.h"
+
+#include <QEventLoop>
+#include <QFile>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+
+namespace vrin {
+
+void RunWhileDispatching(const std::function<void()>& work) {
+    std::exception_ptr failure;
+    std::atomic<bool> finished{false};
+    QEventLoop loop;
+    // The thread posts its last event to `loop` before it ends, and `loop` goes after it: the
+    // thread is joined on every path.
+    struct Joined {
+        std::thread thread;
+        ~Joined() {
+            if (thread.joinable()) {
+                thread.join();
+            }
+        }
+    } worker{std::thread([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        finished.store(true);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    })};
+    while (!finished.load()) {
+        // -1: the application is quitting and its loops no longer run; the rest of the exchange
+        // is then waited for without dispatching, in the join.
+        if (loop.exec() == -1) {
+            break;
+        }
+    }
+    worker.thread.join();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+bool PdfFileComplete(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const qint64 size = file.size();
+    const qint64 tail = std::min<qint64>(size, 64);
+    if (tail < 6 || !file.seek(size - tail)) {
+        return false;
+    }
+    return file.read(tail).contains("%%EOF");
+}
+
+} // namespace vrin
