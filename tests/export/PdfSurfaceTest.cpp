@@ -4,7 +4,6 @@
 
 #include <QImage>
 
-#include <regex>
 #include <string>
 
 #include "Files.h"
@@ -52,11 +51,13 @@ TEST_F(PdfSurfaceTest, EveryObjectStandsWhereTheCrossReferenceTableSaysAndTheTra
     ASSERT_NE(startxref, std::string::npos);
     const size_t xref = std::stoul(pdf.substr(startxref + 10));
     ASSERT_EQ(pdf.compare(xref, 5, "xref\n"), 0);
-    std::smatch header;
-    const std::string table = pdf.substr(xref);
-    ASSERT_TRUE(std::regex_search(table, header, std::regex("^xref\n0 ([0-9]+)\n")));
-    const int count = std::stoi(header[1]);
-    size_t line = xref + header.length(0) + 20; // past the free entry
+    // "xref", then the first object's number, 0, and the count of entries.
+    ASSERT_EQ(pdf.compare(xref + 5, 2, "0 "), 0);
+    const size_t countEnd = pdf.find('\n', xref + 7);
+    ASSERT_NE(countEnd, std::string::npos);
+    const int count = std::stoi(pdf.substr(xref + 7, countEnd - (xref + 7)));
+    ASSERT_EQ(count, 7) << "the free entry and six objects";
+    size_t line = countEnd + 1 + 20; // past the free entry
     for (int object = 1; object < count; ++object, line += 20) {
         const size_t offset = std::stoul(pdf.substr(line, 10));
         EXPECT_EQ(pdf.compare(line + 10, 10, " 00000 n \n"), 0) << object;
