@@ -3,26 +3,21 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintEngine>
-#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTemporaryDir>
 
 #include <exception>
 #include <vector>
 
 #include "base/Errors.h"
 #include "qt/PainterSurface.h"
+#include "qt/PrintPage.h"
 #include "qt/PrintSpooler.h"
 #include "qt/ServerTalk.h"
 
 namespace vrin {
 
 namespace {
-
-std::string quoted(const QString& text) {
-    return "\"" + text.toStdString() + "\"";
-}
 
 // The page drawn on a device whose size is its printable area: a preview page, a PDF file.
 void DrawPage(QPaintDevice& device, int32_t width, int32_t height, const ui::PageDrawing& draw) {
@@ -83,32 +78,14 @@ std::vector<JobOption> ChosenOptions(const QPrinter& printer) {
 // rejecting queue would lose the page without a word. Throws PrinterError as the Print button's
 // job does.
 void PrintOnQueue(QPrinter& printer, const std::string& title, const ui::PageDrawing& draw) {
-    using Kind = PrinterError::Kind;
-    const QTemporaryDir folder;
-    if (!folder.isValid()) {
-        throw PrinterError(Kind::InvalidPrinter, "Cannot create a folder for the page: " +
-                                                     folder.errorString().toStdString());
-    }
-    const QString path = folder.filePath(QStringLiteral("page.pdf"));
-    {
-        QPdfWriter pdf(path);
-        pdf.setResolution(printer.resolution());
-        if (!pdf.setPageLayout(printer.pageLayout())) {
-            throw PrinterError(Kind::NotSupported, "The page settings of " +
-                                                       quoted(printer.printerName()) +
-                                                       " cannot be used");
-        }
-        pdf.setTitle(QString::fromStdString(title));
-        pdf.setCreator(QStringLiteral("Vrin"));
-        DrawPage(pdf, pdf.width(), pdf.height(), draw);
-    }
-    if (!PdfFileComplete(path)) {
-        throw PrinterError(Kind::InvalidPrinter,
-                           "The page could not be written completely to " + quoted(path));
-    }
+    PrintPage page(printer.printerName(), printer.pageLayout(), printer.resolution(),
+                   QString::fromStdString(title));
+    DrawPage(page.Writer(), page.Writer().width(), page.Writer().height(), draw);
+    page.Close(true);
     const std::vector<JobOption> options = ChosenOptions(printer);
     RunWhileDispatching([&] {
-        SubmitPdfJob(printer.printerName().toStdString(), path.toStdString(), title, options);
+        SubmitPdfJob(printer.printerName().toStdString(), page.Path().toStdString(), title,
+                     options);
     });
 }
 

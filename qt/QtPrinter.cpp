@@ -1,16 +1,14 @@
 #include "qt/QtPrinter.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <exception>
 
 #include "base/Errors.h"
+#include "qt/PrintPage.h"
 #include "qt/PrintSpooler.h"
 #include "qt/ServerTalk.h"
 
@@ -19,10 +17,6 @@ namespace vrin {
 namespace {
 
 using Kind = PrinterError::Kind;
-
-std::string quoted(const QString& text) {
-    return "\"" + text.toStdString() + "\"";
-}
 
 std::unique_ptr<PrinterObject>& instance() {
     static std::unique_ptr<PrinterObject> printer;
@@ -37,10 +31,8 @@ void destroyPrinter() {
 } // namespace
 
 // One open job: its page file in a private temporary folder, removed when the job closes.
-struct PrinterObject::Job {
-    QTemporaryDir folder{QDir::temp().filePath(QStringLiteral("vrin-print-XXXXXX"))};
-    QString path;
-    std::unique_ptr<QPdfWriter> page;
+struct PrinterObject::Job : PrintPage {
+    using PrintPage::PrintPage;
 };
 
 QPageLayout LandscapeLayout(const QPageLayout& portrait) {
@@ -97,17 +89,17 @@ const PrinterObject::Choice& PrinterObject::choosePrinter() {
                     [&](const QPrinterInfo& info) { return info.printerName() == name; });
     if (!isInstalled) {
         throw PrinterError(Kind::NoDefaultPrinter,
-                           "The default printer " + quoted(name) + " is not installed");
+                           "The default printer " + Quoted(name) + " is not installed");
     }
     if (!chosen.defaultPageSize().isValid()) {
         throw PrinterError(Kind::NotSupported,
-                           "The printer " + quoted(name) + " supplies no page settings");
+                           "The printer " + Quoted(name) + " supplies no page settings");
     }
     // The printer's own defaults: paper and printable area, as Qt reads them from the queue.
     const QPrinter device(chosen, QPrinter::HighResolution);
     if (!device.isValid()) {
         throw PrinterError(Kind::NotSupported,
-                           "The printer " + quoted(name) + " supplies no device settings");
+                           "The printer " + Quoted(name) + " supplies no device settings");
     }
     QPageLayout defaults = device.pageLayout();
     defaults.setOrientation(QPageLayout::Portrait);
@@ -155,35 +147,21 @@ void PrinterObject::BeginDoc() {
         throw PrinterError(Kind::PrintingInProgress);
     }
     const Choice& choice = choosePrinter();
-    auto job = std::make_unique<Job>();
-    if (!job->folder.isValid()) {
-        throw PrinterError(Kind::InvalidPrinter, "Cannot create a folder for the page in " +
-                                                     quoted(QDir::tempPath()) + ": " +
-                                                     job->folder.errorString().toStdString());
-    }
-    job->path = job->folder.filePath(QStringLiteral("page.pdf"));
-    job->page = std::make_unique<QPdfWriter>(job->path);
-    job->page->setResolution(choice.resolution);
-    if (!job->page->setPageLayout(JobLayout())) {
-        throw PrinterError(Kind::NotSupported,
-                           "The page settings of " + quoted(choice.name) + " cannot be used");
-    }
-    job->page->setTitle(title_);
-    job->page->setCreator(QStringLiteral("Vrin"));
-    canvas_.SetDevice(job->page.get());
+    auto job = std::make_unique<Job>(choice.name, JobLayout(), choice.resolution, title_);
+    canvas_.SetDevice(&job->Writer());
     if (!canvas_.Begin()) {
         canvas_.SetDevice(nullptr);
-        throw PrinterError(Kind::InvalidPrinter, "Cannot open the page " + quoted(job->path));
+        throw PrinterError(Kind::InvalidPrinter, "Cannot open the page " + Quoted(job->Path()));
     }
     job_ = std::move(job);
 }
 
 int32_t PrinterObject::PageWidth() const {
-    return job_ ? job_->page->width() : 0;
+    return job_ ? job_->Writer().width() : 0;
 }
 
 int32_t PrinterObject::PageHeight() const {
-    return job_ ? job_->page->height() : 0;
+    return job_ ? job_->Writer().height() : 0;
 }
 
 void PrinterObject::EndDoc() {
@@ -197,13 +175,9 @@ void PrinterObject::EndDoc() {
     } close{*this};
     const bool ended = canvas_.Finish();
     canvas_.SetDevice(nullptr);
-    job_->page.reset();
-    if (!ended || !PdfFileComplete(job_->path)) {
-        throw PrinterError(Kind::InvalidPrinter,
-                           "The page could not be written completely to " + quoted(job_->path));
-    }
+    job_->Close(ended);
     int jobId = 0;
-    talkToServer([&jobId, queue = choice_->name.toStdString(), path = job_->path.toStdString(),
+    talkToServer([&jobId, queue = choice_->name.toStdString(), path = job_->Path().toStdString(),
                   title = title_.toStdString(),
                   landscape = orientation_ == QPageLayout::Landscape] {
         jobId = SubmitPdfJob(queue, path, title, landscape);

@@ -1,9 +1,7 @@
 #include "qt/ServerTalk.h"
 
 #include <QEventLoop>
-#include <QFile>
 
-#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <thread>
@@ -44,19 +42,6 @@ void RunWhileDispatching(const std::function<void()>& work) {
     if (failure) {
         std::rethrow_exception(failure);
     }
-}
-
-bool PdfFileComplete(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const qint64 size = file.size();
-    const qint64 tail = std::min<qint64>(size, 64);
-    if (tail < 6 || !file.seek(size - tail)) {
-        return false;
-    }
-    return file.read(tail).contains("%%EOF");
 }
 
 } // namespace vrin
