@@ -25,9 +25,21 @@ template <typename T> inline T FloorDiv(T a, T b) {
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-// The largest q >= 0 with q * q < m, for m >= 1 (W a 128-bit integer type).
+// The largest q >= 0 with q * q < m, for m >= 1 (W a 128-bit integer type). Where m is below
+// 2^62, as for every line of an image, the check is done in 64 bits.
 template <typename W> int64_t SqrtBelow(W m) {
     auto q = static_cast<int64_t>(std::sqrt(static_cast<double>(m)));
+    if (m < W{int64_t{1} << 62}) {
+        const auto m64 = static_cast<int64_t>(m);
+        q = std::min<int64_t>(q, int64_t{1} << 31);
+        while (q > 0 && q * q >= m64) {
+            --q;
+        }
+        while ((q + 1) * (q + 1) < m64) {
+            ++q;
+        }
+        return q;
+    }
     while (q > 0 && W{q} * q >= m) {
         --q;
     }
@@ -51,31 +63,21 @@ template <typename T> struct EdgeSteps {
 };
 
 // The two edges on the rows from one where n is `start` on, advanced a row at a time without
-// dividing and without branching: `from` as a quotient and a remainder, `to` from them. The
-// steps are copied in, so that a drawing loop keeps them all in registers.
-template <typename T> class Edges {
-  public:
+// dividing and without branching: `from` as a quotient and a remainder, `to` from them.
+template <typename T> struct Edges {
     Edges(const EdgeSteps<T>& steps, T start)
-        : den_(steps.den), span_(steps.span), limit_(steps.limit), stepQ_(steps.stepQ),
-          stepR_(steps.stepR), from_(FloorDiv(start, steps.den)), rem_(start - from_ * steps.den) {}
-    T From() const { return from_; }
-    T Rem() const { return rem_; }
-    T To() const { return from_ + span_ + T{rem_ >= limit_}; }
-    void Next() {
-        rem_ += stepR_;
-        const bool carry = rem_ >= den_;
-        from_ += stepQ_ + T{carry};
-        rem_ -= carry ? den_ : T{0};
+        : from(FloorDiv(start, steps.den)), rem(start - from * steps.den) {}
+    T From() const { return from; }
+    T To(const EdgeSteps<T>& steps) const { return from + steps.span + T{rem >= steps.limit}; }
+    void Next(const EdgeSteps<T>& steps) {
+        rem += steps.stepR;
+        const bool carry = rem >= steps.den;
+        from += steps.stepQ + T{carry};
+        rem -= carry ? steps.den : T{0};
     }
 
-  private:
-    T den_;
-    T span_;
-    T limit_;
-    T stepQ_;
-    T stepR_;
-    T from_;
-    T rem_;
+    T from;
+    T rem;
 };
 
 // A line of width 0 or 1: one pixel per step along the longer axis, the nearest on the other.
@@ -216,47 +218,42 @@ void WideLineSpans(int64_t width, int64_t height, const Pen& pen, int64_t x0, in
 
     // Rows first..last near an end: the union of the round ends' runs and the band's run between
     // the lines across the ends. The covered centres of a row are one run, so the union is the
-    // run from the leftmost start of a piece to the rightmost end, clipped once.
-    auto capRows = [&](int64_t first, int64_t last) {
-        if (first > last) {
-            return;
-        }
-        Edges<T> bandEdges(band, bandStart(first));
-        Edges<T> slabEdges(slab, slabStart(first));
-        const int64_t minRow = pen.KMin(), maxRow = pen.KMax();
-        // The band, or for a level line the rows within w; none for a point.
-        const bool sloped = dY > 0, level = dY == 0 && dX != 0;
-        for (int64_t y = first; y <= last; ++y, bandEdges.Next(), slabEdges.Next()) {
-            T lo = T{xMax} + 1, hi = -1;
-            int64_t from = 0, to = 0;
-            if (y - y0 >= minRow && y - y0 <= maxRow) {
-                pen.EndSpan(y - y0, from, to);
-                lo = T{x0} + from;
-                hi = T{x0} + to;
-            }
-            if (y - y1 >= minRow && y - y1 <= maxRow) {
-                pen.EndSpan(y - y1, from, to);
-                lo = std::min(lo, T{x1} + from);
-                hi = std::max(hi, T{x1} + to);
-            }
-            if (sloped) {
-                T bandFrom = bandEdges.From(), bandTo = bandEdges.To();
-                if (dX != 0) {
-                    bandFrom = std::max(bandFrom, slabEdges.From() + 1);
-                    bandTo = std::min(bandTo, slabEdges.To());
-                } else if (const T e0 = vyOf(y) * dY; e0 <= 0 || e0 >= len2) { // upright
-                    bandTo = bandFrom - 1;
-                }
-                if (bandFrom <= bandTo) {
-                    lo = std::min(lo, bandFrom);
-                    hi = std::max(hi, bandTo);
-                }
-            } else if (level) {
+    // run from the leftmost start of a piece to the rightmost end, clipped once. A piece that
+    // is missing on a row is an empty run that drops out of the minimum and the maximum, so
+    // that the loop has no branch but the one that hands the run on. The shape of the line
+    // (sloped, upright, level or a point) is fixed per line and chosen outside the loop.
+    enum Shape { Sloped, Upright, Level, Point };
+    auto capRows = [&](auto shape, int64_t first, int64_t last, Edges<T>& bandEdges,
+                       Edges<T>& slabEdges) {
+        constexpr Shape Kind = decltype(shape)::value;
+        const T none = T{Pen::NoSpanFrom}, noneTo = T{Pen::NoSpanTo};
+        for (int64_t y = first; y <= last; ++y) {
+            int64_t fromA = 0, toA = 0, fromB = 0, toB = 0;
+            pen.EndSpan(y - y0, fromA, toA);
+            pen.EndSpan(y - y1, fromB, toB);
+            T lo = std::min(T{x0} + fromA, T{x1} + fromB);
+            T hi = std::max(T{x0} + toA, T{x1} + toB);
+            T pieceFrom = none, pieceTo = noneTo;
+            if constexpr (Kind == Sloped) {
+                pieceFrom = std::max(bandEdges.From(), slabEdges.From() + 1);
+                pieceTo = std::min(bandEdges.To(band), slabEdges.To(slab));
+            } else if constexpr (Kind == Upright) {
+                const T e0 = vyOf(y) * dY;
+                const bool between = e0 > 0 && e0 < len2;
+                pieceFrom = between ? bandEdges.From() : none;
+                pieceTo = between ? bandEdges.To(band) : noneTo;
+            } else if constexpr (Kind == Level) {
                 const T vy = vyOf(y);
-                if (vy < w && vy > -w && slabEdges.From() + 1 <= slabEdges.To()) {
-                    lo = std::min(lo, slabEdges.From() + 1);
-                    hi = std::max(hi, slabEdges.To());
-                }
+                const bool within = vy < w && vy > -w;
+                pieceFrom = within ? slabEdges.From() + 1 : none;
+                pieceTo = within ? slabEdges.To(slab) : noneTo;
+            }
+            if constexpr (Kind != Point) {
+                const bool piece = pieceFrom <= pieceTo;
+                lo = std::min(lo, piece ? pieceFrom : lo);
+                hi = std::max(hi, piece ? pieceTo : hi);
+                bandEdges.Next(band);
+                slabEdges.Next(slab);
             }
             lo = lo < 0 ? T{0} : lo;
             hi = hi > xMax ? T{xMax} : hi;
@@ -266,12 +263,12 @@ void WideLineSpans(int64_t width, int64_t height, const Pen& pen, int64_t x0, in
         }
     };
 
-    // The middle rows: the band's run on each, advanced without dividing. The steps are held in
-    // locals and the sink in a copy of its own, so that the loop keeps them in registers (the
-    // pixel stores could otherwise be taken to change them).
-    auto middleRows = [&](auto clip) {
-        const Edges<T> start(band, bandStart(middleTop));
-        T from = start.From(), rem = start.Rem();
+    // The middle rows: the band's run on each, advanced without dividing; never empty, as the
+    // band is at least w > 1 wide across a row. The steps are held in locals and the sink in a
+    // copy of its own, so that the loop keeps them in registers (the pixel stores could
+    // otherwise be taken to change them).
+    auto middleRows = [&](auto clip, Edges<T>& bandEdges) {
+        T from = bandEdges.from, rem = bandEdges.rem;
         const T den = band.den, span = band.span, limit = band.limit;
         const T stepQ = band.stepQ, stepR = band.stepR;
         Sink out = sink;
@@ -280,8 +277,10 @@ void WideLineSpans(int64_t width, int64_t height, const Pen& pen, int64_t x0, in
             if (decltype(clip)::value) {
                 lo = lo < 0 ? T{0} : lo;
                 hi = hi > xMax ? T{xMax} : hi;
-            }
-            if (lo <= hi) {
+                if (lo <= hi) {
+                    out(y, static_cast<int64_t>(lo), static_cast<int64_t>(hi));
+                }
+            } else {
                 out(y, static_cast<int64_t>(lo), static_cast<int64_t>(hi));
             }
             rem += stepR;
@@ -289,19 +288,39 @@ void WideLineSpans(int64_t width, int64_t height, const Pen& pen, int64_t x0, in
             from += stepQ + T{carry};
             rem -= carry ? den : T{0};
         }
+        bandEdges.from = from;
+        bandEdges.rem = rem;
     };
 
-    if (middleTop > middleBottom) {
-        capRows(top, bottom);
-        return;
-    }
-    capRows(top, middleTop - 1);
-    if (inside) {
-        middleRows(std::false_type{});
+    // The band and the slab are divided once, at the top row, and advanced from there; the slab
+    // is not needed in the middle rows and starts anew below them.
+    auto walk = [&](auto shape) {
+        Edges<T> bandEdges(band, bandStart(top));
+        Edges<T> slabEdges(slab, slabStart(top));
+        if (middleTop > middleBottom) {
+            capRows(shape, top, bottom, bandEdges, slabEdges);
+            return;
+        }
+        capRows(shape, top, middleTop - 1, bandEdges, slabEdges);
+        if (inside) {
+            middleRows(std::false_type{}, bandEdges);
+        } else {
+            middleRows(std::true_type{}, bandEdges);
+        }
+        if (middleBottom < bottom) {
+            slabEdges = Edges<T>(slab, slabStart(middleBottom + 1));
+            capRows(shape, middleBottom + 1, bottom, bandEdges, slabEdges);
+        }
+    };
+    if (dY > 0 && dX != 0) {
+        walk(std::integral_constant<Shape, Sloped>{});
+    } else if (dY > 0) {
+        walk(std::integral_constant<Shape, Upright>{});
+    } else if (dX != 0) {
+        walk(std::integral_constant<Shape, Level>{});
     } else {
-        middleRows(std::true_type{});
+        walk(std::integral_constant<Shape, Point>{});
     }
-    capRows(middleBottom + 1, bottom);
 }
 
 } // namespace detail

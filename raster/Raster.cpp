@@ -34,12 +34,13 @@ Pen::Pen(int32_t width) : width_(std::min(width, MaxPenWidth)) {
     minRow_ = detail::FloorDiv<int64_t>(-w - s, 2) + 1;
     maxRow_ = detail::FloorDiv<int64_t>(w - s - 1, 2);
     if (width_ <= EndTableLimit) {
+        ends_.push_back({NoSpanFrom, NoSpanTo});
         for (int64_t k = minRow_; k <= maxRow_; ++k) {
             int64_t from = 0, to = 0;
             ComputeEndSpan(w, k, from, to);
-            from_.push_back(static_cast<int32_t>(from));
-            to_.push_back(static_cast<int32_t>(to));
+            ends_.push_back({from, to});
         }
+        ends_.push_back({NoSpanFrom, NoSpanTo});
     }
 }
 

@@ -36,26 +36,45 @@ class Pen {
     bool IsThin() const { return width_ <= 1; }
 
     // Rows of the round end about a point (its centre row plus k): those with KMin() <= k <=
-    // KMax(). On such a row the end covers x offsets from..to, from <= to, about the point.
+    // KMax(). On such a row the end covers x offsets from..to, from <= to, about the point. On
+    // any other row the span is empty: its from lies beyond and its to before any coordinate a
+    // line can have, so that it drops out of a row's union with a plain minimum and maximum.
     int64_t KMin() const { return minRow_; }
     int64_t KMax() const { return maxRow_; }
     void EndSpan(int64_t k, int64_t& from, int64_t& to) const {
-        if (!from_.empty()) { // read on every row near a line's end: kept inline
-            from = from_[static_cast<size_t>(k - minRow_)];
-            to = to_[static_cast<size_t>(k - minRow_)];
+        if (!ends_.empty()) { // read on every row near a line's end: kept inline, no test
+            const int64_t i = k < minRow_   ? 0
+                              : k > maxRow_ ? maxRow_ - minRow_ + 2
+                                            : k - minRow_ + 1;
+            from = ends_[static_cast<size_t>(i)].from;
+            to = ends_[static_cast<size_t>(i)].to;
+            return;
+        }
+        if (k < minRow_ || k > maxRow_) {
+            from = NoSpanFrom;
+            to = NoSpanTo;
             return;
         }
         ComputeEndSpanAt(k, from, to);
     }
 
+    static constexpr int64_t NoSpanFrom = int64_t{1} << 62;
+    static constexpr int64_t NoSpanTo = -NoSpanFrom;
+
   private:
     void ComputeEndSpanAt(int64_t k, int64_t& from, int64_t& to) const;
+
+    struct EndRow {
+        int64_t from;
+        int64_t to;
+    };
 
     int32_t width_;
     int64_t minRow_ = 0;
     int64_t maxRow_ = -1;
-    std::vector<int32_t> from_; // by k - minRow_, for widths up to a table limit
-    std::vector<int32_t> to_;
+    // By k - minRow_ + 1, with an empty span at each end for the rows beyond; for widths up to
+    // a table limit.
+    std::vector<EndRow> ends_;
 };
 
 // n pixels from p on set to `pixel`. The spans of a line are a few pixels long and those of a
