@@ -8,6 +8,7 @@
 
 #include "app/TForm1.h"
 #include "qt/ErrorBox.h"
+#include "qt/FontConfigPreload.h"
 #include "qt/IconImage.h"
 #include "qt/QtForm.h"
 #include "qt/QtToolkit.h"
@@ -45,9 +46,13 @@ int main(int, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
 
+    // The font configuration is read while the application object connects to the display;
+    // the window's first font waits for it.
+    vrin::FontConfigPreload fontConfig;
     const QtMessageHandler previous = qInstallMessageHandler(startupMessageHandler);
     vrin::VrinApplication app(qtArgc, qtArgv);
     qInstallMessageHandler(previous);
+    fontConfig.Wait();
 
     QCoreApplication::setApplicationVersion(QStringLiteral(VRIN_VERSION));
     QGuiApplication::setQuitOnLastWindowClosed(false);

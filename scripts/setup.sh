@@ -10,6 +10,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # zlib, which compresses the pages of Save As PDF
     zlib1g-dev
+    # fontconfig, whose configuration the program reads on a thread of its own at start-up
+    libfontconfig-dev
     # the window's Japanese gothic face, where the original face is missing
     fonts-ipafont-gothic
     # tests: a real X server, an independent image reader, a private print server
