@@ -3,6 +3,8 @@
 // - the stroke floor: the pixel writes the teeth's lines need (the pixels each line covers, with
 //   the overdraw where lines cross), counted over the same spans the rasteriser draws, and a plain
 //   fill of that many pixels;
+// - the span writes: the draw's own runs of pixels, worked out beforehand, written into the image
+//   in the draw's order after its background, so that only the stores are left;
 // - a plain fill of the whole image (the background a draw starts with);
 // - the scale: the five bitmap sizes and two larger images, with the time per pixel.
 //
@@ -49,7 +51,7 @@ std::string key(const char* name, Size size, int32_t comb = 0) {
 }
 
 // A surface that draws nothing and counts, for every line, the pixels of the spans the rasteriser
-// writes on a width x height image, and marks each pixel covered at least once.
+// writes on a width x height image, marks each pixel covered at least once and keeps the spans.
 class StrokeCounter : public Surface {
   public:
     StrokeCounter(int32_t width, int32_t height)
@@ -67,21 +69,33 @@ class StrokeCounter : public Surface {
         y_ = y;
     }
     void LineTo(int32_t x, int32_t y) override {
-        raster::LineSpans(width_, height_, rasterPen_, x_, y_, x, y,
-                          [&](int64_t row, int64_t from, int64_t to) {
-                              writes_ += to - from + 1;
-                              ++spans_;
-                              uint8_t* line = covered_.data() + row * width_;
-                              for (int64_t i = from; i <= to; ++i) {
-                                  line[i] = 1;
-                              }
-                          });
+        raster::LineSpans(
+            width_, height_, rasterPen_, x_, y_, x, y, [&](int64_t row, int64_t from, int64_t to) {
+                writes_ += to - from + 1;
+                ++spans_;
+                runs_.push_back({static_cast<uint32_t>(row * width_ + from),
+                                 static_cast<uint32_t>(to - from + 1),
+                                 raster::PixelOf(RedOf(pen_), GreenOf(pen_), BlueOf(pen_))});
+                uint8_t* line = covered_.data() + row * width_;
+                for (int64_t i = from; i <= to; ++i) {
+                    line[i] = 1;
+                }
+            });
         x_ = x;
         y_ = y;
     }
     void TextOut(int32_t, int32_t, const std::string&) override {}
 
+    // One run of pixels of a line: where it starts in the packed image, its length and colour.
+    // Twelve bytes, so that reading them back costs the writing little.
+    struct Run {
+        uint32_t offset;
+        uint32_t count;
+        raster::Pixel pixel;
+    };
+
     int64_t Writes() const { return writes_; }
+    const std::vector<Run>& Runs() const { return runs_; }
     int64_t Spans() const { return spans_; }
     int64_t Covered() const {
         int64_t n = 0;
@@ -101,6 +115,7 @@ class StrokeCounter : public Surface {
     int64_t writes_ = 0;
     int64_t spans_ = 0;
     std::vector<uint8_t> covered_;
+    std::vector<Run> runs_;
 };
 
 struct Floor {
@@ -133,6 +148,25 @@ void BM_DrawFlake(benchmark::State& state) {
     state.counters["overdraw"] = double(floor.writes) / double(floor.covered);
     state.counters["s_per_px"] = benchmark::Counter(
         pixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The draw's own spans written after its background, worked out beforehand: what is left of a draw
+// when the lines cost nothing but their stores.
+void BM_WriteSpans(benchmark::State& state) {
+    const Size size{static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1))};
+    BenchFlake flake(static_cast<int32_t>(state.range(2)));
+    StrokeCounter counter(size.width, size.height);
+    DrawFlake(counter, size.width, size.height, KeepProfileMode, flake.settings, flake.profile);
+    raster::PixelBuffer buffer(size.width, size.height);
+    const raster::PixelView view = buffer.View();
+    for (auto _ : state) {
+        raster::Fill(view, raster::PixelOf(0xFF, 0xFF, 0xFF));
+        for (const StrokeCounter::Run& run : counter.Runs()) {
+            raster::FillPixels(view.pixels + run.offset, run.count, run.pixel);
+        }
+        benchmark::DoNotOptimize(view.pixels);
+        benchmark::ClobberMemory();
+    }
 }
 
 // A plain fill of `count` pixels, a new colour each time, in an image of the draw's size: the
@@ -198,6 +232,9 @@ void registerAll() {
             benchmark::RegisterBenchmark("BM_FillStrokeFloor", BM_FillStrokeFloor)
                 ->Args({size.width, size.height, comb})
                 ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark("BM_WriteSpans", BM_WriteSpans)
+                ->Args({size.width, size.height, comb})
+                ->Unit(benchmark::kMicrosecond);
         }
         benchmark::RegisterBenchmark("BM_FillImage", BM_FillImage)
             ->Args({size.width, size.height})
@@ -212,16 +249,19 @@ void registerAll() {
 // Each draw against the fills, and its time per pixel against the smallest image's.
 void printRatios(const bench::TimesReporter& times) {
     std::printf(
-        "\nCPU time, medians where repeated. floor = a fill of the pixels the lines write\n");
-    std::printf("%-10s %5s %10s %10s %10s %9s %9s %9s %9s\n", "size", "comb", "draw us", "fill us",
-                "floor us", "x fill", "x floor", "ns/px", "x 320px");
+        "\nCPU time, medians where repeated. floor = a fill of the pixels the lines write,\n"
+        "spans = the background and the draw's own spans written, worked out beforehand\n");
+    std::printf("%-10s %5s %10s %10s %10s %10s %9s %9s %9s %9s %9s\n", "size", "comb", "draw us",
+                "fill us", "floor us", "spans us", "x fill", "x floor", "x spans", "ns/px",
+                "x 320px");
     for (const int32_t comb : Combs) {
         std::optional<double> smallest;
         for (const Size size : Sizes) {
             const auto draw = times.Seconds(key("BM_DrawFlake", size, comb));
             const auto fill = times.Seconds(key("BM_FillImage", size));
             const auto floor = times.Seconds(key("BM_FillStrokeFloor", size, comb));
-            if (!draw || !fill || !floor) {
+            const auto spans = times.Seconds(key("BM_WriteSpans", size, comb));
+            if (!draw || !fill || !floor || !spans) {
                 continue;
             }
             const double perPixel = *draw / (double(size.width) * size.height);
@@ -229,9 +269,10 @@ void printRatios(const bench::TimesReporter& times) {
                 smallest = perPixel;
             }
             const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
-            std::printf("%-10s %5d %10.1f %10.1f %10.1f %9.2f %9.2f %9.3f %9.3f\n", name.c_str(),
-                        comb, *draw * 1e6, *fill * 1e6, *floor * 1e6, *draw / *fill, *draw / *floor,
-                        perPixel * 1e9, perPixel / *smallest);
+            std::printf("%-10s %5d %10.1f %10.1f %10.1f %10.1f %9.2f %9.2f %9.2f %9.3f %9.3f\n",
+                        name.c_str(), comb, *draw * 1e6, *fill * 1e6, *floor * 1e6, *spans * 1e6,
+                        *draw / *fill, *draw / *floor, *draw / *spans, perPixel * 1e9,
+                        perPixel / *smallest);
         }
     }
 }
