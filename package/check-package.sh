@@ -25,12 +25,13 @@ dpkg-deb -c "$deb" | awk '{print $6}' | sed 's#^\./#/#' >"$work/contents"
 for file in /usr/bin/vrin /usr/bin/vrin-render /usr/share/applications/vrin.desktop \
     /usr/share/metainfo/io.github.vrin.Vrin.metainfo.xml \
     /usr/share/man/man1/vrin-render.1.gz /usr/share/man/man1/vrin.1.gz \
+    /usr/share/man/man1/vrin-launch.1.gz \
     /usr/share/doc/vrin/copyright /usr/share/doc/vrin/changelog.gz \
     /usr/share/icons/hicolor/scalable/apps/vrin.svg; do
     grep -qx "$file" "$work/contents" || fail "$file is not in the package"
 done
 # The print module, which the program loads at the first print from the library folder.
-grep -Eqx '/usr/lib/([^/]+/)?vrin/vrin-print\.so' "$work/contents" ||
+grep -Eqx '/usr/lib/([^/]+/)?vrin/modules/vrin-print\.so' "$work/contents" ||
     fail "the print module vrin-print.so is not in the package"
 for size in 16 32 48 64 128 256; do
     grep -qx "/usr/share/icons/hicolor/${size}x${size}/apps/vrin.png" "$work/contents" ||
@@ -75,7 +76,9 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.vrin.Vrin.met
     cat "$work/appstream.log" >&2
     fail "the metainfo does not validate"
 }
-gzip -t "$root/usr/share/man/man1/vrin-render.1.gz"
+for page in vrin vrin-launch vrin-render; do
+    gzip -t "$root/usr/share/man/man1/$page.1.gz"
+done
 man -l "$root/usr/share/man/man1/vrin-render.1.gz" 2>&1 | grep -q -- '--number' ||
     fail "the man page does not read"
 for size in 16 32 48 64 128 256; do
@@ -89,9 +92,12 @@ grep -q 'viewBox="0 0 256 256"' "$root/usr/share/icons/hicolor/scalable/apps/vri
     fail "the scalable icon has no viewBox"
 
 lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
-if grep -q '^E: ' "$work/lintian.log"; then
+# Errors and warnings alike: among them a maintainer script calling ldconfig (the package needs
+# none; dpkg's triggers refresh the caches, and the print module is no library for ldconfig) and
+# a program without a man page.
+if grep -Eq '^[EW]: ' "$work/lintian.log"; then
     cat "$work/lintian.log" >&2
-    fail "lintian reports errors"
+    fail "lintian reports errors or warnings"
 fi
 
 # The installed batch renderer, with no display.
