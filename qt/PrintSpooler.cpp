@@ -190,15 +190,6 @@ int QueueDefaultResolution(const std::string& queue) {
 }
 
 int SubmitPdfJob(const std::string& queue, const std::string& pdfPath, const std::string& title,
-                 bool landscape) {
-    std::vector<JobOption> jobOptions;
-    if (landscape) {
-        jobOptions.push_back({"orientation-requested", "4"});
-    }
-    return SubmitPdfJob(queue, pdfPath, title, jobOptions);
-}
-
-int SubmitPdfJob(const std::string& queue, const std::string& pdfPath, const std::string& title,
                  const std::vector<JobOption>& jobOptions) {
     std::string problem;
     const HttpPtr connection = connectToServer(problem);

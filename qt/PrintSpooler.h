@@ -26,20 +26,16 @@ std::string PrintServerProblem();
 // cannot be asked.
 int QueueDefaultResolution(const std::string& queue);
 
-// Hands the PDF file to the queue as one job named `title`, landscape when asked, every other
-// option left to the queue's defaults. Returns the job's id. Throws PrinterError JobRefused when
-// the queue is stopped, does not accept jobs or cannot be reached, when the server refuses any
-// step of the job, or when it stops answering; the detail says which.
-int SubmitPdfJob(const std::string& queue, const std::string& pdfPath, const std::string& title,
-                 bool landscape);
-
 // A job option as CUPS names it: "copies" "2", "sides" "two-sided-long-edge" ...
 struct JobOption {
     std::string name;
     std::string value;
 };
 
-// The same with the job's options given one by one.
+// Hands the PDF file to the queue as one job named `title` with these options, every other
+// option left to the queue's defaults. Returns the job's id. Throws PrinterError JobRefused when
+// the queue is stopped, does not accept jobs or cannot be reached, when the server refuses any
+// step of the job, or when it stops answering; the detail says which.
 int SubmitPdfJob(const std::string& queue, const std::string& pdfPath, const std::string& title,
                  const std::vector<JobOption>& jobOptions);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "base/Errors.h"
 #include "qt/PrintPage.h"
@@ -29,11 +30,6 @@ void destroyPrinter() {
 }
 
 } // namespace
-
-// One open job: its page file in a private temporary folder, removed when the job closes.
-struct PrinterObject::Job : PrintPage {
-    using PrintPage::PrintPage;
-};
 
 QPageLayout LandscapeLayout(const QPageLayout& portrait) {
     if (portrait.orientation() == QPageLayout::Landscape) {
@@ -147,7 +143,7 @@ void PrinterObject::BeginDoc() {
         throw PrinterError(Kind::PrintingInProgress);
     }
     const Choice& choice = choosePrinter();
-    auto job = std::make_unique<Job>(choice.name, JobLayout(), choice.resolution, title_);
+    auto job = std::make_unique<PrintPage>(choice.name, JobLayout(), choice.resolution, title_);
     canvas_.SetDevice(&job->Writer());
     if (!canvas_.Begin()) {
         canvas_.SetDevice(nullptr);
@@ -180,7 +176,11 @@ void PrinterObject::EndDoc() {
     talkToServer([&jobId, queue = choice_->name.toStdString(), path = job_->Path().toStdString(),
                   title = title_.toStdString(),
                   landscape = orientation_ == QPageLayout::Landscape] {
-        jobId = SubmitPdfJob(queue, path, title, landscape);
+        std::vector<JobOption> options;
+        if (landscape) {
+            options.push_back({"orientation-requested", "4"});
+        }
+        jobId = SubmitPdfJob(queue, path, title, options);
     });
     lastJobId_ = jobId;
 }

@@ -28,6 +28,8 @@
 
 namespace vrin {
 
+class PrintPage;
+
 class PrinterObject : public ui::PrintDevice {
   public:
     PrinterObject();
@@ -83,7 +85,6 @@ class PrinterObject : public ui::PrintDevice {
         QPageLayout defaults; // the printer's own default layout, portrait
         int resolution = 0;
     };
-    struct Job;
 
     const Choice& choosePrinter();
     // Runs `work` on a thread of its own while this thread dispatches its events; rethrows what
@@ -94,7 +95,8 @@ class PrinterObject : public ui::PrintDevice {
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
     QString title_;
     PainterSurface canvas_;
-    std::unique_ptr<Job> job_;
+    // The open job's page, in a private temporary folder removed when the job closes.
+    std::unique_ptr<PrintPage> job_;
     int lastJobId_ = 0;
     bool talking_ = false;
 };

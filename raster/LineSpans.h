@@ -67,7 +67,6 @@ template <typename T> struct EdgeSteps {
 template <typename T> struct Edges {
     Edges(const EdgeSteps<T>& steps, T start)
         : from(FloorDiv(start, steps.den)), rem(start - from * steps.den) {}
-    T From() const { return from; }
     T To(const EdgeSteps<T>& steps) const { return from + steps.span + T{rem >= steps.limit}; }
     void Next(const EdgeSteps<T>& steps) {
         rem += steps.stepR;
@@ -235,17 +234,17 @@ void WideLineSpans(int64_t width, int64_t height, const Pen& pen, int64_t x0, in
             T hi = std::max(T{x0} + toA, T{x1} + toB);
             T pieceFrom = none, pieceTo = noneTo;
             if constexpr (Kind == Sloped) {
-                pieceFrom = std::max(bandEdges.From(), slabEdges.From() + 1);
+                pieceFrom = std::max(bandEdges.from, slabEdges.from + 1);
                 pieceTo = std::min(bandEdges.To(band), slabEdges.To(slab));
             } else if constexpr (Kind == Upright) {
                 const T e0 = vyOf(y) * dY;
                 const bool between = e0 > 0 && e0 < len2;
-                pieceFrom = between ? bandEdges.From() : none;
+                pieceFrom = between ? bandEdges.from : none;
                 pieceTo = between ? bandEdges.To(band) : noneTo;
             } else if constexpr (Kind == Level) {
                 const T vy = vyOf(y);
                 const bool within = vy < w && vy > -w;
-                pieceFrom = within ? slabEdges.From() + 1 : none;
+                pieceFrom = within ? slabEdges.from + 1 : none;
                 pieceTo = within ? slabEdges.To(slab) : noneTo;
             }
             if constexpr (Kind != Point) {

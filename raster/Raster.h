@@ -42,7 +42,7 @@ class Pen {
     int64_t KMin() const { return minRow_; }
     int64_t KMax() const { return maxRow_; }
     void EndSpan(int64_t k, int64_t& from, int64_t& to) const {
-        if (!ends_.empty()) { // read on every row near a line's end: kept inline, no test
+        if (!ends_.empty()) { // read on every row near a line's end: kept inline
             const int64_t i = k < minRow_   ? 0
                               : k > maxRow_ ? maxRow_ - minRow_ + 2
                                             : k - minRow_ + 1;
