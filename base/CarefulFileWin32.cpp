@@ -15,7 +15,9 @@
 // The layer's own ReplaceFile, not the macro that names the system's ReplaceFileW.
 #undef ReplaceFile
 
-#include <atomic>
+#include <mutex>
+#include <random>
+#include <set>
 #include <vector>
 
 #include "base/Errors.h"
@@ -113,6 +115,19 @@ class Handle {
             CloseHandle(handle_);
         }
     }
+    Handle(Handle&& other) noexcept : handle_(other.handle_) {
+        other.handle_ = INVALID_HANDLE_VALUE;
+    }
+    Handle& operator=(Handle&& other) noexcept {
+        if (this != &other) {
+            if (valid()) {
+                CloseHandle(handle_);
+            }
+            handle_ = other.handle_;
+            other.handle_ = INVALID_HANDLE_VALUE;
+        }
+        return *this;
+    }
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
     HANDLE get() const { return handle_; }
     // Closes now; 0 where that worked, else the error.
@@ -189,11 +204,111 @@ std::wstring leafOf(const std::wstring& path) {
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-// A number for a temporary name that differs between calls and between processes.
-unsigned temporaryNumber() {
-    static std::atomic<unsigned> counter{0};
-    return (GetCurrentProcessId() * 7919u + GetTickCount() + counter++ * 104729u) % 1000000u;
+// Twelve hex digits for a temporary name.
+std::wstring randomHex() {
+    static std::mutex mutex;
+    static std::random_device entropy;
+    uint64_t bits = 0;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        bits = (uint64_t{entropy()} << 32) | entropy();
+    }
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    bits ^= static_cast<uint64_t>(now.QuadPart) * 0x9E3779B97F4A7C15ull ^ GetCurrentProcessId();
+    static const wchar_t digits[] = L"0123456789abcdef";
+    std::wstring out;
+    for (int i = 0; i < 12; ++i, bits >>= 4) {
+        out.push_back(digits[bits & 15]);
+    }
+    return out;
 }
+
+// The temporary names of the writes in progress, for RemoveTemporaryFilesInFlight.
+std::mutex inFlightMutex;
+std::set<std::wstring>& inFlight() {
+    static std::set<std::wstring> names;
+    return names;
+}
+
+// Removes the leftovers of killed runs for `leaf` in `folder`: temporary names of ours. A live
+// write holds its temporary file open without sharing, so its deletion fails and it stays.
+void removeLeftovers(const std::wstring& folder, const std::wstring& leaf) {
+    const std::string leafText = toUtf8(leaf.data(), static_cast<int>(leaf.size()));
+    WIN32_FIND_DATAW found{};
+    const std::wstring pattern = folder + L"." + leaf + L".*.tmp";
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    std::vector<std::wstring> names;
+    do {
+        const std::wstring name = found.cFileName;
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
+                0 &&
+            IsTemporaryNameFor(toUtf8(name.data(), static_cast<int>(name.size())), leafText)) {
+            names.push_back(name);
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    for (const std::wstring& name : names) {
+        DeleteFileW((folder + name).c_str());
+    }
+}
+
+// A temporary file beside the final name, made exclusively and held open without sharing while
+// it is written; removed on every path unless it was moved to its final name.
+class TemporaryFile {
+  public:
+    TemporaryFile(const std::string& fileName, const std::wstring& target, DWORD attributes)
+        : file_(INVALID_HANDLE_VALUE) {
+        removeLeftovers(folderOf(target), leafOf(target));
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = folderOf(target) + L"." + leafOf(target) + L"." + randomHex() + L".tmp";
+            const HANDLE made = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            attributes, nullptr);
+            if (made != INVALID_HANDLE_VALUE) {
+                file_ = Handle(made);
+                const std::lock_guard<std::mutex> lock(inFlightMutex);
+                inFlight().insert(path_);
+                return;
+            }
+            const DWORD error = GetLastError();
+            if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+                path_.clear();
+                throw FileCreateError(fileName, systemReason(error));
+            }
+        }
+        path_.clear();
+        throw FileCreateError(fileName, systemReason(ERROR_FILE_EXISTS));
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (file_.valid()) {
+            file_.close();
+        }
+        if (!moved_ && !path_.empty()) {
+            DeleteFileW(path_.c_str());
+        }
+        forget();
+    }
+    Handle& file() { return file_; }
+    const std::wstring& path() const { return path_; }
+    void moved() {
+        moved_ = true;
+        forget();
+    }
+
+  private:
+    void forget() {
+        const std::lock_guard<std::mutex> lock(inFlightMutex);
+        inFlight().erase(path_);
+    }
+    Handle file_;
+    std::wstring path_;
+    bool moved_ = false;
+};
 
 } // namespace
 
@@ -244,9 +359,9 @@ std::string ReadWholeFile(const std::string& fileName, int64_t limitBytes) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         throw FileOpenError(fileName, IsFolderReason);
     }
-    Handle file(CreateFileW(
-        name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    // Other readers are welcome; no one may change the file while it is read.
+    Handle file(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.valid()) {
         throw FileOpenError(fileName, systemReason(GetLastError()));
     }
@@ -285,29 +400,6 @@ std::string ReadWholeFile(const std::string& fileName, int64_t limitBytes) {
 
 namespace {
 
-// A file made exclusively under that name (never an existing file, folder or link).
-HANDLE createNew(const std::string& fileName, const std::wstring& name) {
-    if (namesDevice(name)) {
-        throw FileCreateError(fileName, NotRegularReason);
-    }
-    // CREATE_NEW never opens what is there: a file, a folder or a link of that name fails it.
-    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
-            throw FileExistsError();
-        }
-        // Some systems refuse a name held by a folder as access denied.
-        if (error == ERROR_ACCESS_DENIED &&
-            GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            throw FileExistsError();
-        }
-        throw FileCreateError(fileName, systemReason(error));
-    }
-    return file;
-}
-
 // A new file's bytes through a buffer: large pieces go straight to the file, small ones are
 // gathered first. The first error is thrown at once.
 class BufferedFileOutput : public ByteOutput {
@@ -344,40 +436,70 @@ class BufferedFileOutput : public ByteOutput {
 } // namespace
 
 void WriteNewFile(const std::string& fileName, const std::string& bytes) {
-    const std::wstring name = wideName<FileCreateError>(fileName);
-    Handle file(createNew(fileName, name));
-    if (const DWORD error = writeAllAndFlush(file, bytes); error != 0) {
-        if (file.valid()) {
-            file.close();
-        }
-        DeleteFileW(name.c_str());
-        throw StreamWriteError(systemReason(error));
-    }
+    WriteNewFile(fileName, [&bytes](ByteOutput& out) { out.Write(bytes.data(), bytes.size()); });
 }
 
 void WriteNewFile(const std::string& fileName, const std::function<void(ByteOutput&)>& produce) {
-    const std::wstring name = wideName<FileCreateError>(fileName);
-    Handle file(createNew(fileName, name));
-    try {
-        BufferedFileOutput output(file);
+    bool first = true;
+    WriteNewFileUnderFreeName(
+        [&]() -> std::string {
+            if (!first) {
+                throw FileExistsError();
+            }
+            first = false;
+            return fileName;
+        },
+        produce);
+}
+
+std::string WriteNewFileUnderFreeName(const NewFileNames& names,
+                                      const std::function<void(ByteOutput&)>& produce) {
+    // A name taken now costs nothing: it is passed over before any byte is made.
+    std::string name = names();
+    while (NameExists(name)) {
+        name = names();
+    }
+    std::wstring wide = wideName<FileCreateError>(name);
+    if (namesDevice(wide)) {
+        throw FileCreateError(name, NotRegularReason);
+    }
+    const std::wstring folder = folderOf(wide);
+    TemporaryFile temporary(name, wide, FILE_ATTRIBUTE_NORMAL);
+    {
+        BufferedFileOutput output(temporary.file());
         produce(output);
         output.Flush();
-        if (!FlushFileBuffers(file.get())) {
-            const DWORD error = GetLastError();
-            // A medium that cannot be flushed (some network shares) still holds what was written.
-            if (error != ERROR_INVALID_FUNCTION && error != ERROR_NOT_SUPPORTED) {
-                throw StreamWriteError(systemReason(error));
-            }
-        }
-        if (const DWORD error = file.close(); error != 0) {
+    }
+    if (!FlushFileBuffers(temporary.file().get())) {
+        const DWORD error = GetLastError();
+        // A medium that cannot be flushed (some network shares) still holds what was written.
+        if (error != ERROR_INVALID_FUNCTION && error != ERROR_NOT_SUPPORTED) {
             throw StreamWriteError(systemReason(error));
         }
-    } catch (...) {
-        if (file.valid()) {
-            file.close();
+    }
+    if (const DWORD error = temporary.file().close(); error != 0) {
+        throw StreamWriteError(systemReason(error));
+    }
+
+    // The file is whole on the disk: now it gets its name, the first free one, in a move that
+    // never replaces anything and is itself on the disk when it returns.
+    for (;;) {
+        if (MoveFileExW(temporary.path().c_str(), wide.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            temporary.moved();
+            return name;
         }
-        DeleteFileW(name.c_str());
-        throw;
+        const DWORD error = GetLastError();
+        const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+                           (error == ERROR_ACCESS_DENIED &&
+                            GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES);
+        if (!taken) {
+            throw FileCreateError(name, systemReason(error));
+        }
+        name = names();
+        wide = wideName<FileCreateError>(name);
+        if (folderOf(wide) != folder || namesDevice(wide)) {
+            throw FileCreateError(name, systemReason(ERROR_NOT_SAME_DEVICE));
+        }
     }
 }
 
@@ -418,47 +540,24 @@ void ReplaceFile(const std::string& fileName, const std::string& bytes) {
         exists ? (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                 FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED))
                : 0;
-    std::wstring temporary;
-    HANDLE made = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < 100 && made == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = folderOf(target) + L"." + leafOf(target) + L"." +
-                    std::to_wstring(temporaryNumber()) + L".new";
-        made = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           keptAttributes == 0 ? FILE_ATTRIBUTE_NORMAL : keptAttributes, nullptr);
-        if (made == INVALID_HANDLE_VALUE) {
-            const DWORD error = GetLastError();
-            if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-                throw FileCreateError(fileName, systemReason(error));
-            }
-        }
-    }
-    if (made == INVALID_HANDLE_VALUE) {
-        throw FileCreateError(fileName, systemReason(ERROR_FILE_EXISTS));
-    }
-    Handle file(made);
-    // Removes the temporary file on every failure below.
-    struct RemoveUnlessMoved {
-        Handle& file;
-        const std::wstring& path;
-        bool moved = false;
-        ~RemoveUnlessMoved() {
-            if (!moved) {
-                if (file.valid()) {
-                    file.close();
-                }
-                DeleteFileW(path.c_str());
-            }
-        }
-    } cleanup{file, temporary};
-
-    if (const DWORD error = writeAllAndFlush(file, bytes); error != 0) {
+    TemporaryFile temporary(fileName, target,
+                            keptAttributes == 0 ? FILE_ATTRIBUTE_NORMAL : keptAttributes);
+    if (const DWORD error = writeAllAndFlush(temporary.file(), bytes); error != 0) {
         throw StreamWriteError(systemReason(error));
     }
-    if (!MoveFileExW(temporary.c_str(), target.c_str(),
+    if (!MoveFileExW(temporary.path().c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         throw FileCreateError(fileName, systemReason(GetLastError()));
     }
-    cleanup.moved = true;
+    temporary.moved();
+}
+
+void RemoveTemporaryFilesInFlight() {
+    const std::lock_guard<std::mutex> lock(inFlightMutex);
+    for (const std::wstring& path : inFlight()) {
+        DeleteFileW(path.c_str());
+    }
+    inFlight().clear();
 }
 
 } // namespace vrin

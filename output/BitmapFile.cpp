@@ -12,15 +12,16 @@ std::string WriteBitmapFile(const std::string& bytes, int32_t number) {
 }
 
 std::string WriteBitmapFile(const std::function<void(ByteOutput&)>& produce, int32_t number) {
-    for (;;) {
-        const std::string name = BitmapName(number);
-        try {
-            WriteNewFile(name, produce);
-            return name;
-        } catch (const FileExistsError&) {
-            number = NextBitmapNumber(number + 1);
-        }
-    }
+    bool first = true;
+    return WriteNewFileUnderFreeName(
+        [&] {
+            if (!first) {
+                number = NextBitmapNumber(number + 1);
+            }
+            first = false;
+            return BitmapName(number);
+        },
+        produce);
 }
 
 } // namespace vrin

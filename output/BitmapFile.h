@@ -15,8 +15,8 @@ namespace vrin {
 // created and StreamWriteError where writing stops part-way; no partial file stays behind.
 std::string WriteBitmapFile(const std::string& bytes, int32_t number);
 
-// The same with the bytes made by `produce` as they are written (see WriteNewFile). `produce` runs
-// again for the next name where a name was taken before anything was written.
+// The same with the bytes made by `produce` as they are written (see WriteNewFileUnderFreeName):
+// `produce` runs once; a name taken while it ran gives the finished file the next free number.
 std::string WriteBitmapFile(const std::function<void(ByteOutput&)>& produce, int32_t number);
 
 } // namespace vrin

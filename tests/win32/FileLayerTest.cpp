@@ -112,6 +112,96 @@ TEST_F(FileLayer, ReplaceFileRefusesAFolderAndAReadOnlyFile) {
     EXPECT_EQ(names().size(), 2u); // the folder and the locked file, no temporary
 }
 
+// A new file is written under a temporary name of ours beside it and moved to its name whole.
+TEST_F(FileLayer, ANewFileAppearsUnderItsNameOnlyWhenWhole) {
+    std::vector<std::vector<std::string>> seen;
+    WriteNewFile("Vrin001.Bmp", [&](ByteOutput& out) {
+        out.Write("BM", 2);
+        seen.push_back(names());
+        out.Write(std::string(300000, 'x').data(), 300000);
+        seen.push_back(names());
+    });
+    EXPECT_EQ(read("Vrin001.Bmp"), "BM" + std::string(300000, 'x'));
+    for (const auto& during : seen) {
+        ASSERT_EQ(during.size(), 1u);
+        EXPECT_TRUE(IsTemporaryNameFor(during[0], "Vrin001.Bmp")) << during[0];
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"Vrin001.Bmp"});
+
+    // A name another program takes meanwhile: the plain write fails and leaves only theirs, the
+    // write under a free name moves the finished file on, making its bytes once.
+    EXPECT_THROW(WriteNewFile("a.bin",
+                              [](ByteOutput& out) {
+                                  write("a.bin", "theirs");
+                                  out.Write("ours", 4);
+                              }),
+                 FileExistsError);
+    EXPECT_EQ(read("a.bin"), "theirs");
+    const std::vector<std::string> wanted = {"n1.bin", "n2.bin", "n3.bin"};
+    size_t next = 0;
+    int runs = 0;
+    EXPECT_EQ(WriteNewFileUnderFreeName([&] { return wanted.at(next++); },
+                                        [&](ByteOutput& out) {
+                                            ++runs;
+                                            write("n1.bin", "theirs");
+                                            fs::create_directory("n2.bin");
+                                            out.Write("ours", 4);
+                                        }),
+              "n3.bin");
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(read("n3.bin"), "ours");
+    EXPECT_EQ(read("n1.bin"), "theirs");
+    EXPECT_EQ(names().size(), 5u) << "no temporary file stays";
+}
+
+// Leftovers of killed runs (exactly our form, for the name written) go at its next write; other
+// files stay, and so does the temporary file of a write still in progress (held open).
+TEST_F(FileLayer, LeftoversGoTheNextTimeTheNameIsWritten) {
+    const std::vector<std::string> kept = {".VrinF.ini.0123456789AB.tmp", ".VrinF.ini.012345.new",
+                                           ".Other.ini.0123456789ab.tmp",
+                                           "VrinF.ini.0123456789ab.tmp"};
+    for (const std::string& name : kept) {
+        write(name, "keep");
+    }
+    write(".VrinF.ini.00000000aaaa.tmp", "left");
+    write(".VrinF.ini.00000000cccc.tmp", "live");
+    const HANDLE live = CreateFileW(L".VrinF.ini.00000000cccc.tmp", GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(live, INVALID_HANDLE_VALUE);
+    ReplaceFile("VrinF.ini", "settings");
+    CloseHandle(live);
+    EXPECT_EQ(read("VrinF.ini"), "settings");
+    EXPECT_FALSE(fs::exists(".VrinF.ini.00000000aaaa.tmp"));
+    EXPECT_TRUE(fs::exists(".VrinF.ini.00000000cccc.tmp"));
+    for (const std::string& name : kept) {
+        EXPECT_EQ(read(name), "keep") << name;
+    }
+
+    write(".Vrin001.Bmp.00000000aaaa.tmp", "left");
+    WriteNewFile("Vrin001.Bmp", "BM");
+    EXPECT_FALSE(fs::exists(".Vrin001.Bmp.00000000aaaa.tmp"));
+    EXPECT_EQ(names().size(), kept.size() + 3);
+}
+
+// The settings file is read with other writers shut out: where someone holds it open for writing,
+// the read is refused instead of taking a file that changes under it.
+TEST_F(FileLayer, ReadWholeFileSharesTheFileWithReadersOnly) {
+    write("VrinF.ini", "0\r\n");
+    const HANDLE writer =
+        CreateFileW(L"VrinF.ini", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    expectMessage(messageOf<FileOpenError>([] { ReadWholeFile("VrinF.ini", 100); }),
+                  "Cannot open file \"VrinF.ini\". ");
+    CloseHandle(writer);
+    const HANDLE reader =
+        CreateFileW(L"VrinF.ini", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ReadWholeFile("VrinF.ini", 100), "0\r\n");
+    CloseHandle(reader);
+}
+
 TEST_F(FileLayer, ReadWholeFileTakesRegularFilesWithinTheLimitOnly) {
     write("VrinF.ini", std::string(100, '7'));
     EXPECT_EQ(ReadWholeFile("VrinF.ini", 100), std::string(100, '7'));
