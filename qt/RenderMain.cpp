@@ -3,13 +3,18 @@
 // its text, on the offscreen platform, so no window is ever opened and no display is needed.
 #include <QGuiApplication>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <pthread.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "base/CarefulFile.h"
 #include "flake/ClockSeed.h"
 #include "qt/QtToolkit.h"
 #include "render/RenderRun.h"
@@ -25,9 +30,42 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
     }
 }
 
+// The signal that asked the run to stop, 0 while none has.
+std::atomic<int> stopSignal{0};
+
+// SIGINT, SIGTERM and SIGHUP are taken by a thread of their own, blocked everywhere else (also in
+// every thread started later): the first asks the run to stop after the file it is writing, a
+// second ends the program at once. Files in flight have no name or a temporary one, which is
+// removed first, so no partial file is ever left under a final name.
+void watchStopSignals() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+    std::thread([stops] {
+        for (;;) {
+            int signal = 0;
+            if (sigwait(&stops, &signal) != 0) {
+                continue;
+            }
+            if (stopSignal.exchange(signal) == 0) {
+                continue;
+            }
+            vrin::RemoveTemporaryFilesInFlight();
+            static const char message[] = "vrin-render: stopped at once\n";
+            [[maybe_unused]] const ssize_t written =
+                ::write(STDERR_FILENO, message, sizeof message - 1);
+            ::_exit(128 + signal);
+        }
+    }).detach();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    watchStopSignals();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessages);
     int qtArgc = 1;
@@ -39,6 +77,7 @@ int main(int argc, char** argv) {
     vrin::render::RenderIo io{std::cout, std::cerr};
     io.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
     io.clockSeed = vrin::TimeOfDaySeed(std::chrono::system_clock::now());
+    io.stopSignal = [] { return stopSignal.load(); };
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const int code = vrin::render::RunRender(arguments, toolkit, io);
     std::cout.flush();

@@ -307,7 +307,7 @@ std::string HelpText() {
            "  -V, --version          show the version and exit\n"
            "\n"
            "Exit status: 0 when every file was written, 1 when one could not be, 2 for a\n"
-           "mistake in the command line.\n";
+           "mistake in the command line, 128 + the signal's number when a signal stopped it.\n";
 }
 
 } // namespace vrin::render

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <thread>
 
@@ -67,6 +68,26 @@ std::string Joined(const std::vector<std::string>& names) {
     return out;
 }
 
+// Thrown where a signal asks the run to stop; the run then ends with no file half written.
+struct Stopped {
+    int signal;
+};
+
+std::string SignalName(int signal) {
+    switch (signal) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+#ifdef SIGHUP
+    case SIGHUP:
+        return "SIGHUP";
+#endif
+    default:
+        return "signal " + std::to_string(signal);
+    }
+}
+
 } // namespace
 
 int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, RenderIo& io) {
@@ -96,18 +117,28 @@ int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, R
 
         std::vector<std::string> written;
         ProgressBar bar(io.err, io.errIsTerminal, io.progressAfter, plan.flakes.size());
+        const auto checkStop = [&io] {
+            if (io.stopSignal) {
+                if (const int signal = io.stopSignal(); signal != 0) {
+                    throw Stopped{signal};
+                }
+            }
+        };
         const unsigned threads =
             io.threads != 0 ? io.threads : std::max(1u, std::thread::hardware_concurrency());
         try {
             MakeInOrder(
                 plan.flakes.size(), threads,
                 [&](size_t i) {
+                    checkStop();
                     ExportRequest request = plan.request;
                     request.flakeNumber = plan.flakes[i].number;
+                    request.progress = [&checkStop](double) { checkStop(); };
                     RecipeFlake flake(plan.flakes[i].recipe);
                     return FlakeFileBytes(toolkit, request, flake);
                 },
                 [&](size_t i, std::string& bytes) {
+                    checkStop();
                     const PlannedFlake& flake = plan.flakes[i];
                     if (plan.toStandardOutput) {
                         io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -124,6 +155,15 @@ int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, R
                     }
                     bar.Done(written.size());
                 });
+        } catch (const Stopped& stop) {
+            bar.Clear();
+            io.err << Program << ": stopped by " << SignalName(stop.signal)
+                   << "; no file is left partly written\n";
+            if (!written.empty()) {
+                io.err << Program << ": written before the stop, whole: " << Joined(written)
+                       << '\n';
+            }
+            return 128 + stop.signal;
         } catch (const std::exception& error) {
             bar.Clear();
             // The flakes are handed on in order, so the one that failed follows the last written.

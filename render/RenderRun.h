@@ -2,7 +2,8 @@
 // on all cores) and written in order through the careful file layer, the list and the progress
 // bar printed. Returns the exit code: 0 when every file was written, 2 for a usage error (one
 // line naming the option or value), 1 for any other failure (one line with the file's name and
-// the reason, and a line naming the files written before it, which stay whole).
+// the reason, and a line naming the files written before it, which stay whole), 128 + the
+// signal's number where a signal stopped it.
 #pragma once
 
 #include <chrono>
@@ -26,6 +27,10 @@ struct RenderIo {
     unsigned threads = 0;
     // Where a run without --seed starts its series.
     uint64_t clockSeed = 0;
+    // The signal (SIGINT, SIGTERM or SIGHUP) that asks the run to stop, 0 while none has; polled
+    // between the files and while a flake is drawn. A stopped run starts no new file, says which
+    // files were written whole and ends with 128 + the signal's number, as shells expect.
+    std::function<int()> stopSignal = nullptr;
 };
 
 int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, RenderIo& io);

@@ -1,0 +1,167 @@
+// vrin-render stopped part-way through a series, as a user stops it: Ctrl-C, a kill from a
+// script or the session ending (SIGINT, SIGTERM, SIGHUP) make it finish nothing new, say so and
+// end with 128 + the signal's number; SIGKILL gives it no say at all. Either way every file
+// under a final name is whole (the same bytes as a run of the same series that was not
+// stopped), no temporary file is left, and the run made again with --force completes.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Files.h"
+#include "WorkingFolder.h"
+
+namespace vrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The series: long enough that it is still running when the first file appears. The files are
+// named by their flake numbers, which a shorter run of the same seed shares.
+const std::vector<std::string> Series = {"-c",  "200",    "-s", "1000x800", "-f",
+                                         "bmp", "--seed", "7",  "-o",       "{number}.bmp"};
+
+// Starts vrin-render without a display, its standard error into `errFile`, its standard output
+// into `outFile`.
+pid_t Start(const std::vector<std::string>& arguments, const std::string& errFile,
+            const std::string& outFile = "/dev/null") {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::unsetenv("QT_QPA_PLATFORM");
+        std::FILE* err = std::freopen(errFile.c_str(), "w", stderr);
+        std::FILE* out = std::freopen(outFile.c_str(), "w", stdout);
+        if (err == nullptr || out == nullptr) {
+            ::_exit(126);
+        }
+        std::vector<char*> argv{const_cast<char*>(VRIN_RENDER)};
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        ::execv(VRIN_RENDER, argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// Polls until `done` holds or two minutes have passed; false on the timeout.
+template <class Condition> bool PollFor(Condition done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The wait status of the program once it has ended, killing it where it does not end in time.
+int WaitFor(pid_t pid) {
+    int status = 0;
+    if (!PollFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        ADD_FAILURE() << "vrin-render did not end after the signal";
+    }
+    return status;
+}
+
+// The names in the working folder with their bytes.
+std::map<std::string, std::string> Files() {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("log-", 0) != 0) {
+            files[name] = test::ReadBytes(name);
+        }
+    }
+    return files;
+}
+
+struct StopRow {
+    const char* name;
+    int signal;
+    int exitCode; // -1: ended by the signal itself
+};
+
+void PrintTo(const StopRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class StopTest : public test::WorkingFolderTest, public ::testing::WithParamInterface<StopRow> {};
+
+TEST_P(StopTest, LeavesOnlyWholeFilesAndTheRunCanBeMadeAgain) {
+    const StopRow& row = GetParam();
+    const pid_t pid = Start(Series, "log-err");
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(PollFor([] { return !Files().empty(); }));
+    ASSERT_EQ(::kill(pid, row.signal), 0);
+    const int status = WaitFor(pid);
+    const std::string err = test::ReadBytes("log-err");
+    if (row.exitCode < 0) {
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), row.signal);
+    } else {
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), row.exitCode) << err;
+    }
+    const std::map<std::string, std::string> kept = Files();
+    ASSERT_FALSE(kept.empty());
+    ASSERT_LT(kept.size(), 200u) << "the run was stopped";
+
+    // The same series again, shorter, replacing what is there and listing its files in order:
+    // the files kept are its first ones, each with the bytes of a run that was not stopped.
+    std::vector<std::string> again = Series;
+    again[1] = std::to_string(kept.size() + 2);
+    again.push_back("--force");
+    again.push_back("--list");
+    const int rerunStatus = WaitFor(Start(again, "log-again", "log-list"));
+    ASSERT_TRUE(WIFEXITED(rerunStatus) && WEXITSTATUS(rerunStatus) == 0)
+        << test::ReadBytes("log-again");
+    std::vector<std::string> listed;
+    const std::string list = test::ReadBytes("log-list");
+    for (size_t at = 0; at < list.size();) {
+        const size_t tab = list.find('\t', at);
+        const size_t end = list.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        listed.push_back(list.substr(at, tab - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(listed.size(), kept.size() + 2);
+    const std::map<std::string, std::string> made = Files();
+    EXPECT_EQ(made.size(), kept.size() + 2) << "no temporary file";
+    std::string names;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        ASSERT_EQ(kept.count(listed[i]), 1u) << "only the first files of the series: " << listed[i];
+        EXPECT_TRUE(made.at(listed[i]) == kept.at(listed[i])) << listed[i] << " was not whole";
+        names += " " + listed[i];
+    }
+    if (row.exitCode >= 0) {
+        EXPECT_EQ(err, "vrin-render: stopped by " + std::string(row.name) +
+                           "; no file is left partly written\n"
+                           "vrin-render: written before the stop, whole:" +
+                           names + "\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopTest,
+                         ::testing::Values(StopRow{"SIGINT", SIGINT, 130},
+                                           StopRow{"SIGTERM", SIGTERM, 143},
+                                           StopRow{"SIGHUP", SIGHUP, 129},
+                                           StopRow{"SIGKILL", SIGKILL, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace vrin
