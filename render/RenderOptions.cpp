@@ -16,15 +16,20 @@ std::optional<int64_t> Decimal(const std::string& text, int64_t lowest, int64_t 
     size_t i = 0;
     const bool negative = !text.empty() && text[0] == '-';
     i = negative ? 1 : 0;
-    if (i >= text.size() || text.size() - i > 19) {
+    if (i >= text.size()) {
         return std::nullopt;
     }
+    // Digits beyond what 64 bits hold are no value in any range: refused before they overflow.
     int64_t value = 0;
     for (; i < text.size(); ++i) {
         if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
             return std::nullopt;
         }
-        value = value * 10 + (text[i] - '0');
+        const int digit = text[i] - '0';
+        if (value > (std::numeric_limits<int64_t>::max() - digit) / 10) {
+            return std::nullopt;
+        }
+        value = value * 10 + digit;
     }
     value = negative ? -value : value;
     if (value < lowest || value > highest) {

@@ -73,6 +73,21 @@ struct Stopped {
     int signal;
 };
 
+// Thrown where standard output takes no more text (a full disk, a closed pipe): the list or the
+// help would be lost without a word.
+struct OutputLost {
+    int error;
+};
+
+// Writes text to standard output, flushed; throws OutputLost where it does not get there.
+void WriteOut(std::ostream& out, const std::string& text) {
+    errno = 0;
+    out << text << std::flush;
+    if (!out) {
+        throw OutputLost{errno != 0 ? errno : EIO};
+    }
+}
+
 std::string SignalName(int signal) {
     switch (signal) {
     case SIGINT:
@@ -94,12 +109,15 @@ int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, R
     RenderPlan plan;
     try {
         const RenderOptions options = ParseRenderOptions(arguments);
-        if (options.help) {
-            io.out << HelpText() << std::flush;
-            return 0;
-        }
-        if (options.version) {
-            io.out << VersionText() << std::flush;
+        if (options.help || options.version) {
+            try {
+                WriteOut(io.out, options.help ? HelpText() : VersionText());
+            } catch (const OutputLost& lost) {
+                io.err << Program
+                       << ": Cannot write to standard output: " << std::strerror(lost.error)
+                       << '\n';
+                return 1;
+            }
             return 0;
         }
         plan = PlanRender(options, io.clockSeed);
@@ -151,10 +169,20 @@ int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, R
                     WriteExportFile(flake.fileName, bytes, existing);
                     written.push_back(flake.fileName);
                     if (list) {
-                        io.out << flake.fileName << '\t' << flake.number << '\n' << std::flush;
+                        WriteOut(io.out, flake.fileName + '\t' + flake.number + '\n');
                     }
                     bar.Done(written.size());
                 });
+        } catch (const OutputLost& lost) {
+            bar.Clear();
+            io.err << Program
+                   << ": Cannot write the list to standard output: " << std::strerror(lost.error)
+                   << '\n';
+            if (!written.empty()) {
+                io.err << Program << ": written before the failure, whole: " << Joined(written)
+                       << '\n';
+            }
+            return 1;
         } catch (const Stopped& stop) {
             bar.Clear();
             io.err << Program << ": stopped by " << SignalName(stop.signal)

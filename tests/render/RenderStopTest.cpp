@@ -1,4 +1,6 @@
-// vrin-render stopped part-way through a series, as a user stops it: Ctrl-C, a kill from a
+// How vrin-render ends where it cannot finish. Standard output that takes nothing (a full disk)
+// is an error, never a silent loss of the help or the list. Stopped part-way through a series,
+// as a user stops it: Ctrl-C, a kill from a
 // script or the session ending (SIGINT, SIGTERM, SIGHUP) make it finish nothing new, say so and
 // end with 128 + the signal's number; SIGKILL gives it no say at all. Either way every file
 // under a final name is whole (the same bytes as a run of the same series that was not
@@ -155,6 +157,41 @@ TEST_P(StopTest, LeavesOnlyWholeFilesAndTheRunCanBeMadeAgain) {
                            names + "\n");
     }
 }
+
+struct OutputRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* err; // the whole of standard error
+};
+
+void PrintTo(const OutputRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class FullOutputTest : public test::WorkingFolderTest,
+                       public ::testing::WithParamInterface<OutputRow> {};
+
+TEST_P(FullOutputTest, IsAFailureThatSaysSo) {
+    const int status = WaitFor(Start(GetParam().arguments, "log-err", "/dev/full"));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(test::ReadBytes("log-err"), GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FullOutputTest,
+    ::testing::Values(
+        OutputRow{"Help",
+                  {"--help"},
+                  "vrin-render: Cannot write to standard output: No space left on device\n"},
+        OutputRow{"Version",
+                  {"--version"},
+                  "vrin-render: Cannot write to standard output: No space left on device\n"},
+        OutputRow{"List",
+                  {"-c", "2", "--seed", "1", "-s", "16x16", "-o", "x{n}.svg", "--list"},
+                  "vrin-render: Cannot write the list to standard output: No space left on "
+                  "device\nvrin-render: written before the failure, whole: x1.svg\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopTest,
                          ::testing::Values(StopRow{"SIGINT", SIGINT, 130},
