@@ -3,19 +3,21 @@
 // its text, on the offscreen platform, so no window is ever opened and no display is needed.
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <pthread.h>
+#include <random>
+#include <sched.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "base/CarefulFile.h"
-#include "flake/ClockSeed.h"
 #include "qt/QtToolkit.h"
 #include "render/RenderRun.h"
 
@@ -76,7 +78,15 @@ int main(int argc, char** argv) {
     vrin::QtToolkit toolkit;
     vrin::render::RenderIo io{std::cout, std::cerr};
     io.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
-    io.clockSeed = vrin::TimeOfDaySeed(std::chrono::system_clock::now());
+    // A series without --seed starts from the system's entropy: runs started together, or at the
+    // same time of two days, draw different flakes.
+    std::random_device entropy;
+    io.randomSeed = (uint64_t{entropy()} << 32) ^ entropy();
+    // One worker per core that the program may run on (taskset -c 0 makes it one).
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+        io.threads = static_cast<unsigned>(std::max(1, CPU_COUNT(&cores)));
+    }
     io.stopSignal = [] { return stopSignal.load(); };
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const int code = vrin::render::RunRender(arguments, toolkit, io);

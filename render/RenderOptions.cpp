@@ -170,6 +170,8 @@ const std::vector<KnownOption>& KnownOptions() {
          }},
         {"list", 'l', false, [](RenderOptions& o, auto&, auto&) { o.list = true; }},
         {"force", 0, false, [](RenderOptions& o, auto&, auto&) { o.force = true; }},
+        {"jobs", 'j', true,
+         [](RenderOptions& o, auto& s, auto& v) { o.jobs = RangedValue(s, v, 1, MaxJobs); }},
     };
     return All;
 }
@@ -293,7 +295,7 @@ std::string HelpText() {
            "      --info=on|off      the block of text beside the flake\n"
            "      --settings=FILE    the settings of a VrinF.ini file\n"
            "\n"
-           "Flakes (default: one flake from the clock):\n"
+           "Flakes (default: one flake at random):\n"
            "  -n, --number=NUMBER    the flake of a flake number; may be repeated\n"
            "  -c, --count=K          a series of K flakes\n"
            "      --seed=S           start the series from S, so that it can be made again\n"
@@ -307,6 +309,8 @@ std::string HelpText() {
            "                         - writes one image to standard output\n"
            "                         (default vrin-{n}.png)\n"
            "      --force            replace files that exist\n"
+           "  -j, --jobs=N           draw N flakes at a time (default: one per core it\n"
+           "                         may use)\n"
            "  -l, --list             print each file name and its flake number, tab-separated\n"
            "  -h, --help             show this help and exit\n"
            "  -V, --version          show the version and exit\n"

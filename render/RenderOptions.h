@@ -48,6 +48,8 @@ struct RenderOptions {
     std::string output;
     bool list = false;
     bool force = false;
+    // Flakes drawn at a time; none given: one per core the program may use.
+    std::optional<int32_t> jobs;
 
     // Whether a setting was given by name.
     bool AnySettingByName() const {
@@ -60,6 +62,8 @@ std::string DefaultOutput(ExportFormat format);
 
 // The largest series vrin-render makes in one run.
 constexpr int32_t MaxCount = 1000000;
+// The most flakes drawn at a time (--jobs).
+constexpr int32_t MaxJobs = 1024;
 
 // Reads the arguments after the program's name. Throws UsageError.
 RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments);

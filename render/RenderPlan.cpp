@@ -82,7 +82,7 @@ void ApplyNamedSettings(const RenderOptions& options, FlakeSettings& settings) {
     }
 }
 
-RenderPlan PlanRender(const RenderOptions& options, uint64_t clockSeed) {
+RenderPlan PlanRender(const RenderOptions& options, uint64_t randomSeed) {
     RenderPlan plan;
     const std::string output = options.output.empty()
                                    ? DefaultOutput(options.format.value_or(ExportFormat::Png))
@@ -102,7 +102,7 @@ RenderPlan PlanRender(const RenderOptions& options, uint64_t clockSeed) {
         FlakeSettings settings;
         ApplyNamedSettings(options, settings);
         // The flakes that Test Draws make one after the other from the seed.
-        PortableRandom generator(options.seed.value_or(clockSeed));
+        PortableRandom generator(options.seed.value_or(randomSeed));
         ScopedRandomSource scoped(generator);
         ArmProfile profile;
         NullSurface none;

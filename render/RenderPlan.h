@@ -40,7 +40,7 @@ void ApplyNamedSettings(const RenderOptions& options, FlakeSettings& settings);
 
 // Throws UsageError where the options do not fit together (a format that cannot be told, more
 // than one flake for standard output or under one name, a transparent BMP), and the errors of
-// ApplyNamedSettings. `clockSeed` starts the series where no --seed is given.
-RenderPlan PlanRender(const RenderOptions& options, uint64_t clockSeed);
+// ApplyNamedSettings. `randomSeed` starts the series where no --seed is given.
+RenderPlan PlanRender(const RenderOptions& options, uint64_t randomSeed);
 
 } // namespace vrin::render

@@ -120,7 +120,7 @@ int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, R
             }
             return 0;
         }
-        plan = PlanRender(options, io.clockSeed);
+        plan = PlanRender(options, io.randomSeed);
         if (!options.force && !plan.toStandardOutput) {
             for (const PlannedFlake& flake : plan.flakes) {
                 if (NameTaken(flake.fileName)) {
@@ -142,8 +142,10 @@ int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, R
                 }
             }
         };
-        const unsigned threads =
-            io.threads != 0 ? io.threads : std::max(1u, std::thread::hardware_concurrency());
+        const unsigned threads = options.jobs ? static_cast<unsigned>(*options.jobs)
+                                 : io.threads != 0
+                                     ? io.threads
+                                     : std::max(1u, std::thread::hardware_concurrency());
         try {
             MakeInOrder(
                 plan.flakes.size(), threads,

@@ -23,10 +23,10 @@ struct RenderIo {
     // The progress bar is drawn only on a terminal, and only once the run has taken a second.
     bool errIsTerminal = false;
     std::chrono::milliseconds progressAfter{1000};
-    // Threads for a series; 0 takes one per core.
+    // Threads for a series where --jobs does not say; 0 takes one per core.
     unsigned threads = 0;
-    // Where a run without --seed starts its series.
-    uint64_t clockSeed = 0;
+    // Where a run without --seed starts its series: a different value for every run.
+    uint64_t randomSeed = 0;
     // The signal (SIGINT, SIGTERM or SIGHUP) that asks the run to stop, 0 while none has; polled
     // between the files and while a flake is drawn. A stopped run starts no new file, says which
     // files were written whole and ends with 128 + the signal's number, as shells expect.

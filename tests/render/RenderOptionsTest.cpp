@@ -27,6 +27,7 @@ std::string Summary(const RenderOptions& o) {
     opt("bg", o.bgColor);
     opt("info", o.information);
     opt("count", o.count);
+    opt("jobs", o.jobs);
     if (o.seed) {
         out << "seed=" << *o.seed << " ";
     }
@@ -96,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--count", "20", "--seed", "18446744073709551615"},
                 "count=20 seed=18446744073709551615 640x480"},
         GoodRow{"ShortSeries", {"-c5", "-s", "16x16", "-f", "svg"}, "count=5 16x16 format=svg"},
+        GoodRow{"Jobs", {"--jobs", "3", "-j1024"}, "jobs=1024 640x480"},
         GoodRow{"Numbers",
                 {"--number", Number(), "-n", Number()},
                 "number=" + Number() + " number=" + Number() + " 640x480"},
@@ -181,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"SizeTooSmall",
                {"-s", "15x480"},
                "--size '15x480' is not WIDTHxHEIGHT with each side 16 to 1048576"},
+        BadRow{"NoJobs", {"-j", "0"}, "-j 0 is outside 1..1024"},
+        BadRow{"TooManyJobs", {"--jobs=1025"}, "--jobs 1025 is outside 1..1024"},
         BadRow{"SizeHuge64",
                {"--size", "9999999999999999999x16"},
                "--size '9999999999999999999x16' is not WIDTHxHEIGHT with each side 16 to 1048576"},
