@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     vrin::QtToolkit toolkit;
     vrin::render::RenderIo io{std::cout, std::cerr};
     io.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+    io.outIsTerminal = ::isatty(STDOUT_FILENO) == 1;
     // A series without --seed starts from the system's entropy: runs started together, or at the
     // same time of two days, draw different flakes.
     std::random_device entropy;

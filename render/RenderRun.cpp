@@ -120,6 +120,10 @@ int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, R
             }
             return 0;
         }
+        if (options.output == "-" && io.outIsTerminal && !options.force) {
+            throw UsageError("-o - would write the image's bytes to the terminal; redirect "
+                             "standard output, or add --force");
+        }
         plan = PlanRender(options, io.randomSeed);
         if (!options.force && !plan.toStandardOutput) {
             for (const PlannedFlake& flake : plan.flakes) {

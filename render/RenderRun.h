@@ -22,6 +22,8 @@ struct RenderIo {
     std::ostream& err; // messages and the progress bar
     // The progress bar is drawn only on a terminal, and only once the run has taken a second.
     bool errIsTerminal = false;
+    // Image bytes are not dumped on a terminal: -o - there needs --force.
+    bool outIsTerminal = false;
     std::chrono::milliseconds progressAfter{1000};
     // Threads for a series where --jobs does not say; 0 takes one per core.
     unsigned threads = 0;

@@ -249,6 +249,32 @@ TEST(MakeInOrderTest, StopsAtTheFirstFailureWithNothingHandedOnAfterIt) {
     }
 }
 
+// Image bytes are never dumped on a terminal unless forced; elsewhere -o - writes them.
+TEST_F(PlanFileTest, StandardOutputOnATerminalTakesNoImageUnlessForced) {
+    QtToolkit toolkit;
+    for (const bool terminal : {true, false}) {
+        for (const bool force : {false, true}) {
+            std::ostringstream out, err;
+            RenderIo io{out, err};
+            io.outIsTerminal = terminal;
+            std::vector<std::string> arguments = {"-s", "16x16", "-f", "svg", "-o", "-"};
+            if (force) {
+                arguments.push_back("--force");
+            }
+            const int code = RunRender(arguments, toolkit, io);
+            if (terminal && !force) {
+                EXPECT_EQ(code, 2);
+                EXPECT_EQ(err.str(), "vrin-render: -o - would write the image's bytes to the "
+                                     "terminal; redirect standard output, or add --force\n");
+                EXPECT_EQ(out.str(), "");
+            } else {
+                EXPECT_EQ(code, 0) << err.str();
+                EXPECT_EQ(out.str().rfind("<?xml", 0), 0u);
+            }
+        }
+    }
+}
+
 // The progress bar: on a terminal, once the run has taken its time (here at once), drawn over
 // itself and taken off the line at the end; never where standard error is no terminal.
 TEST_F(PlanFileTest, TheProgressBarIsDrawnOnATerminalOnlyAndClearedAtTheEnd) {
