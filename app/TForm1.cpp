@@ -289,22 +289,28 @@ void TForm1::EnsureDrawn() {
 // The size asked for first is the BitMap Size choice, or 640 x 480 where none is chosen.
 void TForm1::SaveAsClick(ui::Control*) {
     EnsureDrawn();
-    ui::Size size{640, 480};
-    if (settings_.BitmapSize.ItemIndex() >= 0) {
-        size = vrin::ChosenBitmapSize(settings_);
-    }
-    const std::optional<ui::SaveAsRequest> request = toolkit_.Dialogs().AskSaveAs(size);
+    const std::optional<ui::SaveAsRequest> request =
+        toolkit_.Dialogs().AskSaveAs(vrin::OfferedImageSize(settings_));
     if (!request) {
         return;
     }
-    vrin::SaveFlakeAs(toolkit_, *request, settings_, Profile, CurrentFlakeNumber());
+    const std::unique_ptr<vrin::ExportFlake> flake = ShownFlake();
+    vrin::SaveFlakeAs(toolkit_, *request, *flake, CurrentFlakeNumber());
     const std::filesystem::path path(request->path);
     ShowSaveNotice(path.filename().string(), path.parent_path().string());
 }
 
 void TForm1::CopyImageClick(ui::Control*) {
     EnsureDrawn();
-    vrin::CopyFlakeImage(toolkit_, settings_, Profile, CurrentFlakeNumber());
+    const std::unique_ptr<vrin::ExportFlake> flake = ShownFlake();
+    vrin::CopyFlakeImage(toolkit_, *flake, vrin::OfferedImageSize(settings_), CurrentFlakeNumber());
+}
+
+std::unique_ptr<vrin::ExportFlake> TForm1::ShownFlake() {
+    if (current_) {
+        return std::make_unique<vrin::RecipeFlake>(*current_);
+    }
+    return std::make_unique<vrin::CurrentFlake>(settings_, Profile);
 }
 
 // Print... goes to the desktop's print dialog; the Print button keeps its own way to the default
@@ -334,13 +340,18 @@ void TForm1::Button2Click(ui::Control*) {
     if (Drawn == 0) {
         Button1Click(nullptr);
     }
-    const std::string name = vrin::SaveFlakeBitmap(toolkit_, settings_, Profile);
-    std::error_code unknown;
-    ShowSaveNotice(name, std::filesystem::current_path(unknown).string());
+    // Save Bitmap shows nothing on success and does not name the file it wrote.
+    vrin::SaveFlakeBitmap(toolkit_, settings_, Profile);
 }
 
+// Along the foot of the drawing area, never over the panel's controls.
 void TForm1::ShowSaveNotice(const std::string& fileName, const std::string& folder) {
-    ShowPanelNotice("Saved " + fileName + "\nin " + folder);
+    constexpr int32_t Margin = 8;
+    constexpr int32_t MostHeight = 80;
+    const int32_t width = std::max(1, form_->ClientWidth() - PanelWidth - 2 * Margin);
+    const int32_t height = std::max(1, std::min(MostHeight, form_->ClientHeight() - 2 * Margin));
+    form_->ShowNotice("Saved " + fileName + "\nin " + folder,
+                      {Margin, form_->ClientHeight() - Margin - height, width, height});
 }
 
 // Across the panel, just above "Test Draw", over the radio groups at most; never over the flake.

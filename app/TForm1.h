@@ -32,6 +32,10 @@
 
 class TForm1;
 
+namespace vrin {
+class ExportFlake;
+}
+
 // 0 at start and again at the start of FormCreate; 1 after every Test Draw that completed.
 extern int32_t Drawn;
 // The one main window, set before its controls are made and before FormCreate runs.
@@ -143,7 +147,7 @@ class TForm1 : public vrin::ui::FormEvents {
   private:
     void BuildLayout();
     void BuildMenu();
-    // The short notice after a successful Save Bitmap or Save As: the file and its folder.
+    // The short notice after a successful Save As: the file and its folder.
     void ShowSaveNotice(const std::string& fileName, const std::string& folder);
     // A short notice across the panel, above "Test Draw".
     void ShowPanelNotice(const std::string& text);
@@ -155,6 +159,10 @@ class TForm1 : public vrin::ui::FormEvents {
     void UpdateHistoryItems();
     // Performs a Test Draw first while none has completed, as Save Bitmap does.
     void EnsureDrawn();
+    // The flake the window shows, to be drawn again at another size with its own tooth colours:
+    // the flake of its number, so that a file carrying the number is what the number makes.
+    // Where the flake shown has no number, the current profile with the settings as they read.
+    std::unique_ptr<vrin::ExportFlake> ShownFlake();
 
     vrin::ui::Toolkit& toolkit_;
     vrin::FlakeSettings settings_;

@@ -165,8 +165,7 @@ std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, E
     return bytes;
 }
 
-void SaveFlakeAs(ui::Toolkit& toolkit, const ui::SaveAsRequest& request,
-                 const FlakeSettings& settings, ArmProfile& profile,
+void SaveFlakeAs(ui::Toolkit& toolkit, const ui::SaveAsRequest& request, ExportFlake& flake,
                  const std::string& flakeNumber) {
     ExportRequest exportRequest;
     exportRequest.format = request.format;
@@ -174,7 +173,7 @@ void SaveFlakeAs(ui::Toolkit& toolkit, const ui::SaveAsRequest& request,
     exportRequest.height = request.height;
     exportRequest.transparent = request.transparent;
     exportRequest.flakeNumber = flakeNumber;
-    SaveFlakeAs(toolkit, request.path, exportRequest, settings, profile,
+    SaveFlakeAs(toolkit, request.path, exportRequest, flake,
                 request.replaceExisting ? ExistingFile::Replace : ExistingFile::Keep);
 }
 

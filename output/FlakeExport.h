@@ -108,10 +108,11 @@ void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequ
 void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequest& request,
                  const FlakeRecipe& recipe, ExistingFile existing = ExistingFile::Keep);
 
-// The window's Save As: the current flake as the user asked for it in the Save As dialog, with
+// The window's Save As: `flake` as the user asked for it in the Save As dialog, with
 // `flakeNumber` in the file's metadata; the file is replaced only where the dialog asked first.
-void SaveFlakeAs(ui::Toolkit& toolkit, const ui::SaveAsRequest& request,
-                 const FlakeSettings& settings, ArmProfile& profile,
+// A file that carries a number must show that number's flake: pass the RecipeFlake of the
+// number, and an empty number with any other flake.
+void SaveFlakeAs(ui::Toolkit& toolkit, const ui::SaveAsRequest& request, ExportFlake& flake,
                  const std::string& flakeNumber);
 
 // Writes `bytes` to `path` as SaveFlakeAs does.

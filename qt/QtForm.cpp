@@ -230,11 +230,12 @@ void QtForm::ShowNotice(const std::string& text, const ui::Rect& area) {
         QObject::connect(noticeTimer_, &QTimer::timeout, notice_, &QWidget::hide);
     }
     const QString plain = QString::fromStdString(text);
-    // A line may break anywhere, so that a long folder wraps inside the area.
+    // Lines break between words, and a long folder also after each of its separators, so that
+    // it wraps inside the area without splitting a name.
     QString wrappable;
     for (const QChar c : plain) {
         wrappable += c;
-        if (c != QLatin1Char('\n')) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\')) {
             wrappable += QChar(0x200B);
         }
     }

@@ -44,7 +44,8 @@ class SaveAsTest : public test::WorkingFolderTest {
     void save(const SaveAsRequest& request) {
         PortableRandom random(ColourSeed);
         ScopedRandomSource scoped(random);
-        SaveFlakeAs(toolkit, request, settings, profile, "ABC-DEF");
+        CurrentFlake flake(settings, profile);
+        SaveFlakeAs(toolkit, request, flake, "");
     }
 
     QImage drawn(int32_t width, int32_t height) {

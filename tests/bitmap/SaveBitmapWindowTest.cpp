@@ -103,41 +103,18 @@ TEST_F(SaveBitmapWindowTest, NoSizeChosenShowsTheListIndexErrorAndWritesNothing)
     EXPECT_TRUE(notice == nullptr || !notice->isVisible()) << "a failed save announced as done";
 }
 
-// After a save a notice names the file and its folder, over the panel and never over the
-// drawing or the focused button; the focus stays; it goes by itself after a few seconds.
-TEST_F(SaveBitmapWindowTest, ASaveShowsANoticeThatGoesByItself) {
+// A save shows nothing on success and names no file: no notice, no box, the focus stays.
+TEST_F(SaveBitmapWindowTest, ASaveShowsNothing) {
     QTest::mouseClick(form->controls().testDraw, Qt::LeftButton);
+    test::ModalWatcher boxes;
+    QTest::mouseClick(form->controls().saveBitmap, Qt::LeftButton);
     QTest::mouseClick(form->controls().saveBitmap, Qt::LeftButton);
     ASSERT_TRUE(test::ReadWithQt("Vrin001.Bmp").width() > 0);
-
+    ASSERT_TRUE(test::ReadWithQt("Vrin002.Bmp").width() > 0);
+    QApplication::processEvents();
     const QLabel* notice = form->window().Notice();
-    ASSERT_TRUE(notice != nullptr && notice->isVisible());
-    QString text = notice->text();
-    text.remove(QChar(0x200B));
-    EXPECT_TRUE(text.contains(QStringLiteral("Vrin001.Bmp"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(QDir::currentPath()))) << text.toStdString();
-    EXPECT_EQ(form->window().focusWidget(), form->controls().saveBitmap);
-    const QRect shown = notice->geometry();
-    const QRect drawing(0, 0, form->window().width() - TForm1::PanelWidth, form->window().height());
-    EXPECT_FALSE(shown.intersects(drawing));
-    EXPECT_TRUE(QRect(0, 0, form->window().width(), form->window().height()).contains(shown));
-    const QRect focused(form->controls().saveBitmap->mapTo(&form->window(), QPoint(0, 0)),
-                        form->controls().saveBitmap->size());
-    EXPECT_FALSE(shown.intersects(focused));
-
-    // A second save names the next file.
-    QTest::mouseClick(form->controls().saveBitmap, Qt::LeftButton);
-    text = notice->text();
-    text.remove(QChar(0x200B));
-    EXPECT_TRUE(text.contains(QStringLiteral("Vrin002.Bmp"))) << text.toStdString();
-    QTest::qWait(1000);
-    EXPECT_TRUE(notice->isVisible());
-    QElapsedTimer waited;
-    waited.start();
-    while (notice->isVisible() && waited.elapsed() < QtForm::NoticeMs + 5000) {
-        QTest::qWait(50);
-    }
-    EXPECT_FALSE(notice->isVisible());
+    EXPECT_TRUE(notice == nullptr || !notice->isVisible()) << notice->text().toStdString();
+    EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(form->window().focusWidget(), form->controls().saveBitmap);
 }
 

@@ -26,6 +26,7 @@
 #include "Files.h"
 #include "Images.h"
 #include "ModalWatcher.h"
+#include "Programs.h"
 #include "Screen.h"
 #include "SettingsSnapshot.h"
 #include "TestForm.h"
@@ -35,6 +36,7 @@
 #include "flake/FlakeRenderer.h"
 #include "flake/Random.h"
 #include "output/BitmapExport.h"
+#include "output/FlakeExport.h"
 #include "qt/ImageSurface.h"
 #include "qt/PrintLoader.h"
 #include "qt/QtDialogs.h"
@@ -88,7 +90,42 @@ DialogAnswerer::Answer typeNumber(const QString& text, QString* shownNumber = nu
     };
 }
 
+// The settings a row changes: before its Test Draw, and after it (typed, without a draw).
+using SettingsChange = std::function<void(vrin::FlakeSettings&)>;
+
+// What vrin-render makes of `number` at `size`, as `format`, with a transparent background
+// where asked; throws where it fails.
+QByteArray rendered(const std::string& number, QSize size, const QString& format,
+                    bool transparent) {
+    QStringList arguments{"-n", QString::fromStdString(number),
+                          "-s", QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
+                          "-f", format,
+                          "-o", "-"};
+    if (transparent) {
+        arguments << "-t";
+    }
+    return OutputOf(VRIN_RENDER, arguments);
+}
+
+// Answers the file dialog with `path` and the size dialog with `size` and `transparent`.
+std::vector<DialogAnswerer::Answer> saveAsAnswers(const QString& path, QSize size,
+                                                  bool transparent) {
+    return {[path](QWidget* dialog) {
+                auto* files = static_cast<QFileDialog*>(dialog);
+                files->selectFile(path);
+                QMetaObject::invokeMethod(files, "accept");
+            },
+            [size, transparent](QWidget* dialog) {
+                child<QSpinBox>(dialog, vrin::QtDialogs::WidthName)->setValue(size.width());
+                child<QSpinBox>(dialog, vrin::QtDialogs::HeightName)->setValue(size.height());
+                child<QCheckBox>(dialog, vrin::QtDialogs::TransparentName)->setChecked(transparent);
+                static_cast<QDialog*>(dialog)->accept();
+            }};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(SettingsChange)
 
 class KeepTest : public QObject {
     Q_OBJECT
@@ -111,6 +148,8 @@ class KeepTest : public QObject {
     void entryKeysStayTheEntrys();
     void copyImage();
     void saveAs();
+    void keptFilesAreWhatTheirNumberMakes_data();
+    void keptFilesAreWhatTheirNumberMakes();
     void printPreview();
     void about();
 
@@ -463,20 +502,16 @@ void KeepTest::copyImage() {
     testDraw();
     form().Settings().BitmapSize.SetItemIndex(0);
     const vrin::ui::Size size = vrin::ChosenBitmapSize(form().Settings());
+    // The flake shown, drawn again from its recipe: the same tooth colours.
     QImage expected;
     {
-        vrin::PortableRandom random(5150);
-        vrin::ScopedRandomSource scoped(random);
+        QVERIFY(form().CurrentRecipe().has_value());
+        vrin::RecipeFlake flake(*form().CurrentRecipe());
         vrin::ImageSurface surface(size.width, size.height);
-        vrin::DrawFlake(surface, size.width, size.height, vrin::KeepProfileMode, form().Settings(),
-                        Profile);
+        flake.Draw(surface, size.width, size.height, vrin::FlakeOptions{});
         expected = surface.image().copy();
     }
-    {
-        vrin::PortableRandom random(5150);
-        vrin::ScopedRandomSource scoped(random);
-        trigger("Copy Image");
-    }
+    trigger("Copy Image");
     const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(FirstDifference(expected, copied), std::string());
 
@@ -517,10 +552,20 @@ void KeepTest::copyImage() {
     teeth.remove(0);                               // the text
     QVERIFY(teeth.size() > 10);
     QCOMPARE(strokes, teeth);
+
+    // With no BitMap Size chosen (a settings file can say so), the size Save As offers first.
+    form().Settings().BitmapSize.SetItemIndex(-1);
+    QApplication::clipboard()->clear();
+    {
+        ModalWatcher boxes;
+        trigger("Copy Image");
+        QCOMPARE(boxes.boxes().size(), size_t(0));
+    }
+    QCOMPARE(QApplication::clipboard()->image().size(), QSize(640, 480));
 }
 
 // The desktop's file dialog, then the size: the file is written at the size chosen, and a notice
-// names it.
+// over the drawing names it.
 void KeepTest::saveAs() {
     testDraw();
     const QString path = QDir::current().filePath("kept.bmp");
@@ -552,6 +597,95 @@ void KeepTest::saveAs() {
     QCOMPARE(ReadWithQt(path.toStdString()).size(), QSize(50, 40));
     QVERIFY(window().Notice() != nullptr && window().Notice()->isVisible());
     QCOMPARE(window().Notice()->accessibleName(), "Saved kept.bmp in " + QDir::currentPath());
+    // Over the drawing area, never over the panel's controls.
+    const QRect panel(window().width() - TForm1::PanelWidth, 0, TForm1::PanelWidth,
+                      window().height());
+    QVERIFY(!window().Notice()->geometry().intersects(panel));
+    QVERIFY(window().rect().contains(window().Notice()->geometry()));
+}
+
+// Save As keeps the flake the window shows, with its tooth colours, and the number in the file
+// makes that file again: vrin-render's file of the number at that size is the same, byte for
+// byte (PNG, SVG, PDF) or pixel for pixel (BMP, which carries no number). A Turn typed after the
+// Test Draw changes neither the flake kept nor its number. Copy Image's image and SVG are the
+// same as vrin-render's at the BitMap Size.
+void KeepTest::keptFilesAreWhatTheirNumberMakes_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("transparent");
+    QTest::addColumn<SettingsChange>("before");
+    QTest::addColumn<SettingsChange>("after");
+    const SettingsChange none = [](vrin::FlakeSettings&) {};
+    const SettingsChange information = [](vrin::FlakeSettings& s) {
+        s.Information.SetItemIndex(0);
+        s.Turn.SetValue(7);
+    };
+    const SettingsChange noBackground = [](vrin::FlakeSettings& s) { s.BgColor.SetItemIndex(-1); };
+    const SettingsChange edges = [](vrin::FlakeSettings& s) {
+        s.Comb.SetValue(200);
+        s.Core.SetValue(7);
+        s.Color.SetValue(255);
+        s.Turn.SetValue(59);
+        s.BgColor.SetItemIndex(3);
+    };
+    const SettingsChange typedTurn = [](vrin::FlakeSettings& s) {
+        s.Turn.SetValue(20);
+        s.Color.SetValue(101);
+        s.Information.SetItemIndex(0);
+    };
+    QTest::newRow("png, text on") << "png" << QSize(640, 480) << false << information << none;
+    QTest::newRow("png, Turn typed") << "png" << QSize(333, 250) << false << none << typedTurn;
+    QTest::newRow("png, transparent") << "png" << QSize(200, 150) << true << information << none;
+    QTest::newRow("png, no BG Color") << "png" << QSize(160, 300) << false << noBackground << none;
+    QTest::newRow("svg, Turn typed") << "svg" << QSize(320, 240) << false << none << typedTurn;
+    QTest::newRow("svg, text on, transparent")
+        << "svg" << QSize(500, 100) << true << information << none;
+    QTest::newRow("pdf, edges") << "pdf" << QSize(100, 640) << false << edges << typedTurn;
+    QTest::newRow("bmp, Turn typed") << "bmp" << QSize(64, 48) << false << information << typedTurn;
+}
+
+void KeepTest::keptFilesAreWhatTheirNumberMakes() {
+    QFETCH(QString, format);
+    QFETCH(QSize, size);
+    QFETCH(bool, transparent);
+    QFETCH(SettingsChange, before);
+    QFETCH(SettingsChange, after);
+    before(form().Settings());
+    testDraw();
+    const std::string number = form().CurrentFlakeNumber();
+    QVERIFY(!number.empty());
+    after(form().Settings());
+
+    const QString path = QDir::current().filePath("kept." + format);
+    {
+        DialogAnswerer answerer(saveAsAnswers(path, size, transparent));
+        trigger("Save As...");
+        QCOMPARE(answerer.seen().size(), size_t(2));
+    }
+    const QByteArray expected = rendered(number, size, format, transparent);
+    const std::string saved = ReadBytes(path.toStdString());
+    if (format == "bmp") {
+        QCOMPARE(FirstDifference(QImage::fromData(expected),
+                                 QImage::fromData(QByteArray::fromStdString(saved))),
+                 std::string());
+    } else {
+        QVERIFY(saved.find(number) != std::string::npos);
+        QVERIFY2(QByteArray::fromStdString(saved) == expected,
+                 qPrintable("kept." + format + " is not vrin-render's file of " +
+                            QString::fromStdString(number)));
+    }
+    QCOMPARE(form().CurrentFlakeNumber(), number);
+
+    // Copy Image at the BitMap Size: the image's pixels and the SVG document.
+    form().Settings().BitmapSize.SetItemIndex(0);
+    const QSize chosen(320, 240);
+    trigger("Copy Image");
+    const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(FirstDifference(QImage::fromData(rendered(number, chosen, "png", false)), copied),
+             std::string());
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    QVERIFY(mime != nullptr && mime->hasFormat("image/svg+xml"));
+    QVERIFY(mime->data("image/svg+xml") == rendered(number, chosen, "svg", false));
 }
 
 // Print... shows the preview of one page; cancelled, it prints nothing and shows no error.
