@@ -15,10 +15,10 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 #include "base/Errors.h"
 #include "qt/PrintLoader.h"
@@ -68,13 +68,12 @@ std::optional<QString> askFileName(QWidget* parent) {
     return dialog.selectedFiles().front();
 }
 
-QSpinBox* sideBox(QWidget* parent, const char* name, int32_t value) {
-    auto* box = new QSpinBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setRange(ui::MinSaveSide, ui::MaxSaveSide);
-    box->setValue(std::clamp(value, ui::MinSaveSide, ui::MaxSaveSide));
-    box->setSuffix(QStringLiteral(" pixels"));
-    return box;
+// A side as typed, digits only; what is typed stays as it is until Save checks it.
+QLineEdit* sideField(QWidget* parent, const char* name, int32_t value) {
+    auto* field = new QLineEdit(QString::number(value), parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setMaxLength(12);
+    return field;
 }
 
 // OK and Cancel under a dialog's fields; OK is the default button.
@@ -113,21 +112,60 @@ std::optional<ui::SaveAsRequest> QtDialogs::AskSaveAs(const ui::Size& defaultSiz
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(name);
     auto* fields = new QFormLayout;
-    QSpinBox* width = sideBox(&dialog, WidthName, defaultSize.width);
-    QSpinBox* height = sideBox(&dialog, HeightName, defaultSize.height);
-    fields->addRow(QStringLiteral("&Width:"), width);
-    fields->addRow(QStringLiteral("&Height:"), height);
+    QLineEdit* width = sideField(&dialog, WidthName, defaultSize.width);
+    QLineEdit* height = sideField(&dialog, HeightName, defaultSize.height);
+    fields->addRow(QStringLiteral("&Width (pixels):"), width);
+    fields->addRow(QStringLiteral("&Height (pixels):"), height);
     layout->addLayout(fields);
+    layout->addWidget(new QLabel(fromUtf8(ui::SaveSizeLimits()), &dialog));
+    auto* memory = new QLabel(&dialog);
+    memory->setObjectName(QString::fromLatin1(MemoryName));
+    layout->addWidget(memory);
+    const auto showMemory = [memory, width, height] {
+        memory->setText(fromUtf8(
+            ui::SaveSizeMemory(width->text().toStdString(), height->text().toStdString())));
+    };
+    showMemory();
+    QObject::connect(width, &QLineEdit::textChanged, memory, showMemory);
+    QObject::connect(height, &QLineEdit::textChanged, memory, showMemory);
     auto* transparent = new QCheckBox(QStringLiteral("&Transparent background"), &dialog);
     transparent->setObjectName(QString::fromLatin1(TransparentName));
     transparent->setEnabled(ui::SaveFormatHasTransparency(request.format));
     layout->addWidget(transparent);
-    layout->addWidget(okCancel(dialog, QStringLiteral("Save")));
+    auto* refusal = new QLabel(&dialog);
+    refusal->setObjectName(QString::fromLatin1(SizeRefusalName));
+    refusal->setWordWrap(true);
+    refusal->setForegroundRole(QPalette::BrightText);
+    refusal->hide();
+    layout->addWidget(refusal);
+    QDialogButtonBox* buttons = okCancel(dialog, QStringLiteral("Save"));
+    // Save checks the sides as typed: one outside the limits keeps the dialog open, says why and
+    // is selected for typing again; nothing is changed to fit.
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(
+        buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, width, height, refusal] {
+            for (const auto& [field, side] :
+                 {std::pair<QLineEdit*, const char*>{width, "width"},
+                  std::pair<QLineEdit*, const char*>{height, "height"}}) {
+                if (!ui::ParseSaveSide(field->text().toStdString())) {
+                    refusal->setText(
+                        fromUtf8(ui::SaveSideRefusal(side, field->text().toStdString())));
+                    refusal->show();
+                    field->setFocus(Qt::OtherFocusReason);
+                    field->selectAll();
+                    return;
+                }
+            }
+            dialog.accept();
+        });
+    layout->addWidget(buttons);
+    width->setFocus(Qt::OtherFocusReason);
+    width->selectAll();
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    request.width = width->value();
-    request.height = height->value();
+    request.width = *ui::ParseSaveSide(width->text().toStdString());
+    request.height = *ui::ParseSaveSide(height->text().toStdString());
     request.transparent = transparent->isEnabled() && transparent->isChecked();
     return request;
 }

@@ -30,6 +30,8 @@ class QtDialogs : public ui::CommandDialogs {
     static constexpr const char* WidthName = "width";
     static constexpr const char* HeightName = "height";
     static constexpr const char* TransparentName = "transparent";
+    static constexpr const char* MemoryName = "memory";
+    static constexpr const char* SizeRefusalName = "sizeRefusal";
 
   private:
     QPointer<QWidget> parent_;

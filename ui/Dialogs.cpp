@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "flake/IntText.h"
+
 namespace vrin::ui {
 
 namespace {
@@ -9,7 +11,70 @@ namespace {
 constexpr SaveFormat AllFormats[] = {SaveFormat::Bmp, SaveFormat::Png, SaveFormat::Svg,
                                      SaveFormat::Pdf};
 
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The digits of a whole number, up to one digit more than the largest side has, so that a side
+// above it is told as it was typed.
+bool Digits(const std::string& text) {
+    return !text.empty() && text.size() <= 18 &&
+           text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 } // namespace
+
+std::optional<int32_t> ParseSaveSide(const std::string& text) {
+    const std::string digits = Trimmed(text);
+    if (!Digits(digits)) {
+        return std::nullopt;
+    }
+    const long long value = std::stoll(digits);
+    if (value < MinSaveSide || value > MaxSaveSide) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(value);
+}
+
+std::string SaveSideRefusal(const char* side, const std::string& text) {
+    const std::string limits = IntToStr(MinSaveSide) + " to " + IntToStr(MaxSaveSide) + " pixels.";
+    const std::string typed = Trimmed(text);
+    if (!Digits(typed)) {
+        return std::string("The ") + side + " must be a whole number of " + limits;
+    }
+    return std::string("The ") + side + " " + typed + " is outside " + limits;
+}
+
+std::string SaveSizeLimits() {
+    return "Each side " + IntToStr(MinSaveSide) + " to " + IntToStr(MaxSaveSide) + " pixels";
+}
+
+std::string SaveSizeMemory(const std::string& widthText, const std::string& heightText) {
+    const std::optional<int32_t> width = ParseSaveSide(widthText);
+    const std::optional<int32_t> height = ParseSaveSide(heightText);
+    if (!width || !height) {
+        return std::string();
+    }
+    const double bytes = 4.0 * static_cast<double>(*width) * static_cast<double>(*height);
+    const char* const units[] = {"bytes", "KB", "MB", "GB", "TB"};
+    double shown = bytes;
+    size_t unit = 0;
+    while (shown >= 1024.0 && unit + 1 < sizeof(units) / sizeof(units[0])) {
+        shown /= 1024.0;
+        ++unit;
+    }
+    // One decimal, written without the locale's decimal sign.
+    const long long tenths = static_cast<long long>(shown * 10.0 + 0.5);
+    std::string number = std::to_string(tenths / 10);
+    if (unit > 0) {
+        number += "." + std::to_string(tenths % 10);
+    }
+    return "The image takes " + number + " " + units[unit] + " of memory";
+}
 
 const char* SaveFormatExtension(SaveFormat format) {
     switch (format) {

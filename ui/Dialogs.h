@@ -21,6 +21,20 @@ enum class SaveFormat { Bmp, Png, Svg, Pdf };
 constexpr int32_t MinSaveSide = 16;
 constexpr int32_t MaxSaveSide = 1 << 20;
 
+// The side typed in the Save As dialog: a whole number of decimal digits (blanks around it are
+// ignored) in MinSaveSide..MaxSaveSide; nothing for any other text, which is never cut short or
+// brought into the range.
+std::optional<int32_t> ParseSaveSide(const std::string& text);
+// Why a side is refused: "The width 13 is outside 16 to 1048576 pixels." (`side` "width" or
+// "height"; "The height must be a whole number of 16 to 1048576 pixels." where `text` is no
+// number).
+std::string SaveSideRefusal(const char* side, const std::string& text);
+// The limits as the dialog shows them: "Each side 16 to 1048576 pixels".
+std::string SaveSizeLimits();
+// The memory an image of the sides typed takes while it is made, 4 bytes a pixel:
+// "The image takes 1.2 MB of memory"; empty where a side is refused.
+std::string SaveSizeMemory(const std::string& widthText, const std::string& heightText);
+
 // The format of a file name's extension (".bmp", ".png", ".svg", ".pdf", in any case); nothing
 // for another extension or none.
 std::optional<SaveFormat> SaveFormatOfName(const std::string& fileName);

@@ -84,6 +84,8 @@ struct DialogState {
     virtual void Init(HWND dialog) = 0;
     // OK: true closes the dialog.
     virtual bool Accept(HWND dialog) = 0;
+    // The text of the edit control `id` has changed.
+    virtual void Changed(HWND /*dialog*/, int /*id*/) {}
     std::exception_ptr failure;
 };
 
@@ -108,6 +110,10 @@ INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
             }
             if (LOWORD(wParam) == IDCANCEL) {
                 EndDialog(dialog, IDCANCEL);
+                return TRUE;
+            }
+            if (HIWORD(wParam) == EN_CHANGE) {
+                state->Changed(dialog, LOWORD(wParam));
                 return TRUE;
             }
             break;
@@ -178,30 +184,33 @@ struct SizeState : DialogState {
         focusAll(dialog, Win32Dialogs::WidthId);
     }
 
-    // A side is a whole number in MinSaveSide..MaxSaveSide; another text keeps the dialog open
-    // and says what is wrong.
-    static bool side(HWND dialog, int id, const wchar_t* name, int32_t& value) {
-        const std::wstring text = WindowText(GetDlgItem(dialog, id));
-        long long number = -1;
-        if (!text.empty() && text.size() <= 9 &&
-            text.find_first_not_of(L"0123456789") == std::wstring::npos) {
-            number = std::wcstoll(text.c_str(), nullptr, 10);
+    void Changed(HWND dialog, int id) override {
+        if (id == Win32Dialogs::WidthId || id == Win32Dialogs::HeightId) {
+            const std::string memory =
+                ui::SaveSizeMemory(Utf8(WindowText(GetDlgItem(dialog, Win32Dialogs::WidthId))),
+                                   Utf8(WindowText(GetDlgItem(dialog, Win32Dialogs::HeightId))));
+            SetDlgItemTextW(dialog, Win32Dialogs::MemoryId, Wide(memory).c_str());
         }
-        if (number < ui::MinSaveSide || number > ui::MaxSaveSide) {
-            const std::wstring message = std::wstring(L"The ") + name + L" is a whole number of " +
-                                         std::to_wstring(ui::MinSaveSide) + L" to " +
-                                         std::to_wstring(ui::MaxSaveSide) + L" pixels.";
-            MessageBoxW(dialog, message.c_str(), L"Save As", MB_OK | MB_ICONWARNING);
+    }
+
+    // A side is a whole number in MinSaveSide..MaxSaveSide, taken as typed; another text keeps
+    // the dialog open, says in it what is wrong and selects the side for typing again.
+    static bool side(HWND dialog, int id, const char* name, int32_t& value) {
+        const std::string text = Utf8(WindowText(GetDlgItem(dialog, id)));
+        const std::optional<int32_t> parsed = ui::ParseSaveSide(text);
+        if (!parsed) {
+            SetDlgItemTextW(dialog, Win32Dialogs::SizeRefusalId,
+                            Wide(ui::SaveSideRefusal(name, text)).c_str());
             focusAll(dialog, id);
             return false;
         }
-        value = static_cast<int32_t>(number);
+        value = *parsed;
         return true;
     }
 
     bool Accept(HWND dialog) override {
-        if (!side(dialog, Win32Dialogs::WidthId, L"width", width) ||
-            !side(dialog, Win32Dialogs::HeightId, L"height", height)) {
+        if (!side(dialog, Win32Dialogs::WidthId, "width", width) ||
+            !side(dialog, Win32Dialogs::HeightId, "height", height)) {
             return false;
         }
         transparent = transparencyAllowed &&
@@ -286,7 +295,7 @@ std::optional<ui::SaveAsRequest> Win32Dialogs::AskSaveAs(const ui::Size& default
     // The file dialog has asked before a taken name was chosen.
     request.replaceExisting = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 
-    DialogTemplate layout(L"Save As", 180, 96);
+    DialogTemplate layout(L"Save As", 180, 134);
     layout.Add(StaticAtom, SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 7, 7, 166, 9, 200);
     layout.Add(StaticAtom, SS_LEFT, 7, 23, 40, 9, -1, L"&Width:");
     layout.Add(EditAtom, WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 50, 21, 60, 12,
@@ -296,10 +305,14 @@ std::optional<ui::SaveAsRequest> Win32Dialogs::AskSaveAs(const ui::Size& default
     layout.Add(EditAtom, WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 50, 37, 60, 12,
                HeightId);
     layout.Add(StaticAtom, SS_LEFT, 114, 39, 40, 9, -1, L"pixels");
-    layout.Add(ButtonAtom, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 55, 166, 10, TransparentId,
+    layout.Add(StaticAtom, SS_LEFT | SS_NOPREFIX, 7, 53, 166, 9, -1,
+               Wide(ui::SaveSizeLimits()).c_str());
+    layout.Add(StaticAtom, SS_LEFT | SS_NOPREFIX, 7, 64, 166, 9, MemoryId);
+    layout.Add(ButtonAtom, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 77, 166, 10, TransparentId,
                L"&Transparent background");
-    layout.Add(ButtonAtom, BS_DEFPUSHBUTTON | WS_TABSTOP, 69, 75, 50, 14, IDOK, L"Save");
-    layout.Add(ButtonAtom, BS_PUSHBUTTON | WS_TABSTOP, 123, 75, 50, 14, IDCANCEL, L"Cancel");
+    layout.Add(StaticAtom, SS_LEFT | SS_NOPREFIX, 7, 90, 166, 18, SizeRefusalId);
+    layout.Add(ButtonAtom, BS_DEFPUSHBUTTON | WS_TABSTOP, 69, 113, 50, 14, IDOK, L"Save");
+    layout.Add(ButtonAtom, BS_PUSHBUTTON | WS_TABSTOP, 123, 113, 50, 14, IDCANCEL, L"Cancel");
     SizeState state;
     state.fileName = fileName;
     state.width = std::clamp(defaultSize.width, ui::MinSaveSide, ui::MaxSaveSide);

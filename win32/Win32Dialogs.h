@@ -28,6 +28,8 @@ class Win32Dialogs : public ui::CommandDialogs {
     static constexpr int WidthId = 201;
     static constexpr int HeightId = 202;
     static constexpr int TransparentId = 203;
+    static constexpr int MemoryId = 204;
+    static constexpr int SizeRefusalId = 205;
 
   private:
     HWND owner_ = nullptr;

@@ -5,8 +5,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QColor>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,7 +17,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
-#include <QSpinBox>
 #include <QTest>
 #include <QWindow>
 #include <QXmlStreamReader>
@@ -107,6 +108,11 @@ QByteArray rendered(const std::string& number, QSize size, const QString& format
     return OutputOf(VRIN_RENDER, arguments);
 }
 
+// Presses the size dialog's Save button, as a user does.
+void pressSave(QWidget* dialog) {
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
+
 // Answers the file dialog with `path` and the size dialog with `size` and `transparent`.
 std::vector<DialogAnswerer::Answer> saveAsAnswers(const QString& path, QSize size,
                                                   bool transparent) {
@@ -116,10 +122,12 @@ std::vector<DialogAnswerer::Answer> saveAsAnswers(const QString& path, QSize siz
                 QMetaObject::invokeMethod(files, "accept");
             },
             [size, transparent](QWidget* dialog) {
-                child<QSpinBox>(dialog, vrin::QtDialogs::WidthName)->setValue(size.width());
-                child<QSpinBox>(dialog, vrin::QtDialogs::HeightName)->setValue(size.height());
+                child<QLineEdit>(dialog, vrin::QtDialogs::WidthName)
+                    ->setText(QString::number(size.width()));
+                child<QLineEdit>(dialog, vrin::QtDialogs::HeightName)
+                    ->setText(QString::number(size.height()));
                 child<QCheckBox>(dialog, vrin::QtDialogs::TransparentName)->setChecked(transparent);
-                static_cast<QDialog*>(dialog)->accept();
+                pressSave(dialog);
             }};
 }
 
@@ -148,6 +156,8 @@ class KeepTest : public QObject {
     void entryKeysStayTheEntrys();
     void copyImage();
     void saveAs();
+    void sizesRefused_data();
+    void sizesRefused();
     void keptFilesAreWhatTheirNumberMakes_data();
     void keptFilesAreWhatTheirNumberMakes();
     void printPreview();
@@ -578,15 +588,15 @@ void KeepTest::saveAs() {
              QMetaObject::invokeMethod(files, "accept");
          },
          [this, &defaults, &transparentOffered](QWidget* dialog) {
-             auto* width = child<QSpinBox>(dialog, vrin::QtDialogs::WidthName);
-             auto* height = child<QSpinBox>(dialog, vrin::QtDialogs::HeightName);
-             defaults = QSize(width->value(), height->value());
+             auto* width = child<QLineEdit>(dialog, vrin::QtDialogs::WidthName);
+             auto* height = child<QLineEdit>(dialog, vrin::QtDialogs::HeightName);
+             defaults = QSize(width->text().toInt(), height->text().toInt());
              transparentOffered =
                  child<QCheckBox>(dialog, vrin::QtDialogs::TransparentName)->isEnabled();
              screenshot(dialog, "vrin-save-as-size.png");
-             width->setValue(50);
-             height->setValue(40);
-             static_cast<QDialog*>(dialog)->accept();
+             width->setText("50");
+             height->setText("40");
+             pressSave(dialog);
          }});
     trigger("Save As...");
     QTest::qWait(50);
@@ -602,6 +612,87 @@ void KeepTest::saveAs() {
                       window().height());
     QVERIFY(!window().Notice()->geometry().intersects(panel));
     QVERIFY(window().rect().contains(window().Notice()->geometry()));
+}
+
+// A side outside 16 .. 1048576 pixels (or no number) is refused in the dialog when Save is
+// pressed: the dialog stays with what was typed, says why and selects the side; nothing is
+// written until the sides are good, and then the file has exactly the size typed.
+void KeepTest::sizesRefused_data() {
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("selected");
+    const QString outside = " is outside 16 to 1048576 pixels.";
+    const QString noNumber = " must be a whole number of 16 to 1048576 pixels.";
+    QTest::newRow("height below") << "17"
+                                  << "13"
+                                  << "The height 13" + outside << "height";
+    QTest::newRow("1 x 1") << "1"
+                           << "1"
+                           << "The width 1" + outside << "width";
+    QTest::newRow("7 x 3") << "7"
+                           << "3"
+                           << "The width 7" + outside << "width";
+    QTest::newRow("above, never cut short") << "2000000"
+                                            << "9999999"
+                                            << "The width 2000000" + outside << "width";
+    QTest::newRow("one above") << "1048577"
+                               << "40"
+                               << "The width 1048577" + outside << "width";
+    QTest::newRow("not a number") << "50"
+                                  << "4O"
+                                  << "The height" + noNumber << "height";
+    QTest::newRow("negative") << "-20"
+                              << "40"
+                              << "The width" + noNumber << "width";
+    QTest::newRow("empty") << "50"
+                           << ""
+                           << "The height" + noNumber << "height";
+}
+
+void KeepTest::sizesRefused() {
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QString, refusal);
+    QFETCH(QString, selected);
+    testDraw();
+    const QString path = QDir::current().filePath("sized.png");
+    bool stayed = false;
+    bool writtenMeanwhile = true;
+    QString shown, focused, selectedText, memoryOfGood;
+    DialogAnswerer answerer(
+        {[&path](QWidget* dialog) {
+             auto* files = static_cast<QFileDialog*>(dialog);
+             files->selectFile(path);
+             QMetaObject::invokeMethod(files, "accept");
+         },
+         [&](QWidget* dialog) {
+             auto* w = child<QLineEdit>(dialog, vrin::QtDialogs::WidthName);
+             auto* h = child<QLineEdit>(dialog, vrin::QtDialogs::HeightName);
+             w->setText(width);
+             h->setText(height);
+             pressSave(dialog);
+             stayed = dialog->isVisible();
+             writtenMeanwhile = QFileInfo::exists(path);
+             auto* why = child<QLabel>(dialog, vrin::QtDialogs::SizeRefusalName);
+             shown = why->isVisible() ? why->text() : QString();
+             focused =
+                 dialog->focusWidget() != nullptr ? dialog->focusWidget()->objectName() : QString();
+             selectedText = (selected == "width" ? w : h)->selectedText();
+             w->setText("50");
+             h->setText("40");
+             memoryOfGood = child<QLabel>(dialog, vrin::QtDialogs::MemoryName)->text();
+             pressSave(dialog);
+         }});
+    trigger("Save As...");
+    QCOMPARE(answerer.seen().size(), size_t(2));
+    QVERIFY(stayed);
+    QVERIFY(!writtenMeanwhile);
+    QCOMPARE(shown, refusal);
+    QCOMPARE(focused, selected);
+    QCOMPARE(selectedText, selected == "width" ? width : height);
+    QCOMPARE(memoryOfGood, QString("The image takes 7.8 KB of memory"));
+    QCOMPARE(QImage(path).size(), QSize(50, 40));
 }
 
 // Save As keeps the flake the window shows, with its tooth colours, and the number in the file
