@@ -43,6 +43,8 @@ struct Size {
 constexpr Size Sizes[] = {{320, 240},   {640, 480},   {800, 600},  {1200, 900},
                           {1600, 1200}, {4096, 3072}, {8192, 6144}};
 constexpr int32_t Combs[] = {60, 200};
+// The sizes the threaded draw is measured at.
+constexpr Size ThreadSizes[] = {{1600, 1200}, {8192, 6144}};
 
 std::string key(const char* name, Size size, int32_t comb = 0) {
     std::string k =
@@ -150,6 +152,80 @@ void BM_DrawFlake(benchmark::State& state) {
         pixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// A surface that draws every line into a pixel buffer as it comes, in the renderer's order, and
+// fills the background: the draw as it was before its lines were held and drawn band by band.
+class InTurnSurface : public Surface {
+  public:
+    InTurnSurface(int32_t width, int32_t height) : pixels_(width, height) {}
+    ColorRef PenColor() const override { return pen_; }
+    void SetPenColor(ColorRef color) override { pen_ = color; }
+    void SetPenWidth(int32_t width) override { rasterPen_ = raster::Pen(width); }
+    void SetBrushColor(ColorRef) override {}
+    void SetFontHeight(int32_t) override {}
+    void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override {
+        raster::DrawRectangle(pixels_.View(), x1, y1, x2, y2, rasterPen_.Width(), pixel(), pixel());
+    }
+    void MoveTo(int32_t x, int32_t y) override {
+        x_ = x;
+        y_ = y;
+    }
+    void LineTo(int32_t x, int32_t y) override {
+        raster::DrawLine(pixels_.View(), rasterPen_, x_, y_, x, y, pixel());
+        x_ = x;
+        y_ = y;
+    }
+    void TextOut(int32_t, int32_t, const std::string&) override {}
+    const raster::Pixel* Bits() const { return pixels_.View().pixels; }
+
+  private:
+    raster::Pixel pixel() const {
+        return raster::PixelOf(RedOf(pen_), GreenOf(pen_), BlueOf(pen_));
+    }
+    raster::PixelBuffer pixels_;
+    raster::Pen rasterPen_{1};
+    ColorRef pen_ = 0;
+    int32_t x_ = 0;
+    int32_t y_ = 0;
+};
+
+// The flake without its text, every line drawn as it comes.
+void BM_DrawFlakeInTurn(benchmark::State& state) {
+    const Size size{static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1))};
+    BenchFlake flake(static_cast<int32_t>(state.range(2)));
+    InTurnSurface surface(size.width, size.height);
+    flake.settings.Information.SetItemIndex(1);
+    for (auto _ : state) {
+        DrawFlake(surface, size.width, size.height, KeepProfileMode, flake.settings, flake.profile);
+        benchmark::DoNotOptimize(surface.Bits());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The same flake without its text on the image surface, its lines drawn band by band.
+void BM_DrawFlakeNoText(benchmark::State& state) {
+    const Size size{static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1))};
+    BenchFlake flake(static_cast<int32_t>(state.range(2)));
+    ImageSurface surface(size.width, size.height);
+    flake.settings.Information.SetItemIndex(1);
+    for (auto _ : state) {
+        DrawFlake(surface, size.width, size.height, KeepProfileMode, flake.settings, flake.profile);
+        benchmark::DoNotOptimize(surface.image().constBits());
+    }
+}
+
+// The draw of one large image on several threads (Save As, vrin-render of one image): wall time,
+// as the threads share the work.
+void BM_DrawFlakeThreads(benchmark::State& state) {
+    const Size size{static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1))};
+    BenchFlake flake(static_cast<int32_t>(state.range(2)));
+    ImageSurface surface(size.width, size.height);
+    surface.SetDrawThreads(static_cast<unsigned>(state.range(3)));
+    for (auto _ : state) {
+        DrawFlake(surface, size.width, size.height, KeepProfileMode, flake.settings, flake.profile);
+        benchmark::DoNotOptimize(surface.image().constBits());
+    }
+}
+
 // The draw's own spans written after its background, worked out beforehand: what is left of a draw
 // when the lines cost nothing but their stores.
 void BM_WriteSpans(benchmark::State& state) {
@@ -235,6 +311,12 @@ void registerAll() {
             benchmark::RegisterBenchmark("BM_WriteSpans", BM_WriteSpans)
                 ->Args({size.width, size.height, comb})
                 ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark("BM_DrawFlakeInTurn", BM_DrawFlakeInTurn)
+                ->Args({size.width, size.height, comb})
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark("BM_DrawFlakeNoText", BM_DrawFlakeNoText)
+                ->Args({size.width, size.height, comb})
+                ->Unit(benchmark::kMicrosecond);
         }
         benchmark::RegisterBenchmark("BM_FillImage", BM_FillImage)
             ->Args({size.width, size.height})
@@ -242,6 +324,14 @@ void registerAll() {
         benchmark::RegisterBenchmark("BM_FillQImage", BM_FillQImage)
             ->Args({size.width, size.height})
             ->Unit(benchmark::kMicrosecond);
+    }
+    for (const Size size : ThreadSizes) {
+        for (const int64_t threads : {1, 2, 4, 8}) {
+            benchmark::RegisterBenchmark("BM_DrawFlakeThreads", BM_DrawFlakeThreads)
+                ->Args({size.width, size.height, 200, threads})
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
     benchmark::RegisterBenchmark("BM_GenerateProfile", BM_GenerateProfile)->Arg(60)->Arg(200);
 }
@@ -273,6 +363,22 @@ void printRatios(const bench::TimesReporter& times) {
                         name.c_str(), comb, *draw * 1e6, *fill * 1e6, *floor * 1e6, *spans * 1e6,
                         *draw / *fill, *draw / *floor, *draw / *spans, perPixel * 1e9,
                         perPixel / *smallest);
+        }
+    }
+    std::printf("\nWall time of the threaded draw, Comb 200, and its speed-up over one thread\n");
+    std::printf("%-10s %8s %10s %9s\n", "size", "threads", "draw us", "x faster");
+    for (const Size size : ThreadSizes) {
+        const std::string base = key("BM_DrawFlakeThreads", size, 200);
+        const auto one = times.WallSeconds(base + "/1/real_time");
+        for (const int threads : {1, 2, 4, 8}) {
+            const auto wall =
+                times.WallSeconds(base + "/" + std::to_string(threads) + "/real_time");
+            if (!one || !wall) {
+                continue;
+            }
+            const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+            std::printf("%-10s %8d %10.1f %9.2f\n", name.c_str(), threads, *wall * 1e6,
+                        *one / *wall);
         }
     }
 }

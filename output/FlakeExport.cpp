@@ -84,6 +84,7 @@ std::string PixelFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, E
     const std::unique_ptr<ui::ImageCanvas> canvas =
         request.transparent ? toolkit.CreateTransparentImage(request.width, request.height)
                             : toolkit.CreateImage(request.width, request.height);
+    canvas->SetDrawThreads(request.drawThreads);
     DrawWithProgress(canvas->DrawingSurface(), request, flake, options);
     if (request.format == ExportFormat::Bmp) {
         return BmpBytes(canvas->Pixels(), BitmapDepthForScreen(toolkit.DisplayDepth()));

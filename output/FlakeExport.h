@@ -80,6 +80,9 @@ struct ExportRequest {
     // Written into PNG, SVG and PDF files; none where empty.
     std::string flakeNumber;
     ExportProgress progress;
+    // The threads that the draw of a BMP or PNG image may use, 0 for one per core; a series made
+    // on several threads at once draws each of its flakes on one.
+    unsigned drawThreads = 0;
 };
 
 // Whether an existing file of the name is replaced.

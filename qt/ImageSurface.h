@@ -31,6 +31,7 @@ class ImageSurface : public PainterSurface, public ui::ImageCanvas {
     int32_t Width() const override { return width(); }
     int32_t Height() const override { return height(); }
     raster::ConstPixelView Pixels() override;
+    void SetDrawThreads(unsigned threads) override { PainterSurface::SetDrawThreads(threads); }
 
   private:
     QImage image_;

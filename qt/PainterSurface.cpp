@@ -47,6 +47,9 @@ raster::ConstPixelView ImagePixels(const QImage& image) {
 
 namespace {
 
+// Lines held for an image at most, so that a surface that is never finished holds little.
+constexpr size_t MaxHeldLines = 1 << 16;
+
 raster::Pixel toPixel(ColorRef color) {
     return raster::PixelOf(RedOf(color), GreenOf(color), BlueOf(color));
 }
@@ -79,6 +82,7 @@ bool PainterSurface::Begin() {
 }
 
 bool PainterSurface::Finish() {
+    flushBatch();
     flushLines();
     forgetDirectPixels();
     bool ended = true;
@@ -99,6 +103,8 @@ bool PainterSurface::DirectPixels(raster::PixelView& view) {
             Finish();
             directView_ = ImagePixels(*static_cast<QImage*>(device_));
             direct_ = true;
+            batched_ = raster::LineBatch::Pays(directView_.width, directView_.height,
+                                               directView_.stride, drawThreads_);
         }
         directKnown_ = true;
     }
@@ -108,6 +114,7 @@ bool PainterSurface::DirectPixels(raster::PixelView& view) {
 
 QPainter& PainterSurface::painter() {
     if (!painter_) {
+        flushBatch();
         forgetDirectPixels();
         painter_ = std::make_unique<QPainter>();
         if (device_ != nullptr) {
@@ -154,6 +161,12 @@ void PainterSurface::SetPenWidth(int32_t width) {
     penDirty_ = true;
 }
 
+void PainterSurface::flushBatch() {
+    if (!batch_.Empty()) {
+        batch_.Draw(directView_, drawThreads_);
+    }
+}
+
 void PainterSurface::flushLines() {
     if (lines_.size() >= 2 && device_ != nullptr) {
         painter().drawPolyline(lines_);
@@ -168,6 +181,7 @@ void PainterSurface::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const bool clear = brushColor_ == ClearBrush;
     raster::PixelView pixels;
     if (!clear && DirectPixels(pixels)) {
+        flushBatch();
         raster::DrawRectangle(pixels, x1, y1, x2, y2, penWidth_, toPixel(penColor_),
                               toPixel(brushColor_));
         return;
@@ -203,7 +217,14 @@ void PainterSurface::LineTo(int32_t x, int32_t y) {
     }
     raster::PixelView pixels;
     if (DirectPixels(pixels)) {
-        raster::DrawLine(pixels, rasterPen_, from.x(), from.y(), x, y, toPixel(penColor_));
+        if (!batched_) {
+            raster::DrawLine(pixels, rasterPen_, from.x(), from.y(), x, y, toPixel(penColor_));
+            return;
+        }
+        batch_.Add(rasterPen_, from.x(), from.y(), x, y, toPixel(penColor_));
+        if (batch_.Size() >= MaxHeldLines) {
+            flushBatch();
+        }
         return;
     }
     if (lines_.isEmpty()) {

@@ -5,11 +5,13 @@
 //
 // On an image of 32 bits per pixel the lines and rectangles are written straight into its pixels
 // by the integer rasteriser (raster/Raster.h, whose exact pixel rules they follow), which is both
-// faster and independent of the paint engine's stroker; on every other device (a printer page, a
-// PDF document) they go through QPainter, each run of lines from a MoveTo as one polyline, held
-// until the run ends (a MoveTo, a change of pen, any other drawing, the end of painting), so that
-// a vector device gets one path per run instead of one per segment. Text always goes through
-// QPainter.
+// faster and independent of the paint engine's stroker. The lines are held and drawn together
+// in the order of the image's memory (raster/LineBatch.h, the same pixels) when anything else is
+// drawn or painting ends, on several threads where the surface is told it may use them; on every
+// other device (a printer page, a PDF document) they go through QPainter, each run of lines from a
+// MoveTo as one polyline, held until the run ends (a MoveTo, a change of pen, any other drawing,
+// the end of painting), so that a vector device gets one path per run instead of one per segment.
+// Text always goes through QPainter.
 //
 // The pen, brush and font state belongs to the surface and survives a change of device, so a
 // surface that serves several draws starts each one in the state the last one left.
@@ -24,6 +26,7 @@
 #include <memory>
 
 #include "flake/Surface.h"
+#include "raster/LineBatch.h"
 #include "raster/PixelBuffer.h"
 #include "raster/Raster.h"
 
@@ -50,6 +53,12 @@ class PainterSurface : public Surface {
     // Ends painting on the current device, so that everything drawn so far is on it; false when
     // the device reports that ending failed.
     bool Finish();
+    // The threads that drawing the held lines on an image may use: 1 (the default) draws on the
+    // calling thread, 0 on one per core; a small image is always drawn on one.
+    void SetDrawThreads(unsigned threads) {
+        Finish();
+        drawThreads_ = threads;
+    }
 
     ColorRef PenColor() const override { return penColor_; }
     void SetPenColor(ColorRef color) override;
@@ -84,6 +93,8 @@ class PainterSurface : public Surface {
     void forgetDirectPixels() { directKnown_ = false; }
     // Draws the run of lines held for a painter, if there is one, and starts none.
     void flushLines();
+    // Draws the lines held for the image's pixels into them.
+    void flushBatch();
 
     QPaintDevice* device_ = nullptr;
     std::unique_ptr<QPainter> painter_;
@@ -100,6 +111,10 @@ class PainterSurface : public Surface {
     bool directKnown_ = false;
     bool direct_ = false;
     raster::PixelView directView_;
+    raster::LineBatch batch_;
+    unsigned drawThreads_ = 1;
+    // Whether the lines for the direct pixels are held and drawn together (where it pays).
+    bool batched_ = false;
     std::map<int32_t, QFont> fontsByHeight_;
 };
 

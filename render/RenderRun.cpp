@@ -158,6 +158,8 @@ int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, R
                     ExportRequest request = plan.request;
                     request.flakeNumber = plan.flakes[i].number;
                     request.progress = [&checkStop](double) { checkStop(); };
+                    // One flake per worker in a series; a single image on all of them.
+                    request.drawThreads = plan.flakes.size() > 1 ? 1 : threads;
                     RecipeFlake flake(plan.flakes[i].recipe);
                     return FlakeFileBytes(toolkit, request, flake);
                 },

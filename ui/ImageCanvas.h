@@ -20,6 +20,9 @@ class ImageCanvas {
     // The pixels with everything drawn so far, valid until the next drawing operation. The top
     // byte of each pixel is its opacity on an image made transparent, and is not read otherwise.
     virtual raster::ConstPixelView Pixels() = 0;
+    // The threads that drawing on the image may use: 1 draws on the calling thread, 0 on one per
+    // core. A backend that draws on one thread only (or small images) may keep to one.
+    virtual void SetDrawThreads(unsigned threads) { static_cast<void>(threads); }
 };
 
 } // namespace vrin::ui

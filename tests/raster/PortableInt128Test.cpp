@@ -145,7 +145,8 @@ Spans WideSpans(int32_t width, int32_t height, const Pen& pen, int32_t x0, int32
                 int32_t y1) {
     Spans spans;
     auto sink = [&](int64_t y, int64_t from, int64_t to) { spans.push_back({y, from, to}); };
-    detail::WideLineSpans<T>(width, height, pen, x0, y0, x1, y1, sink);
+    detail::WideLineSpans<T>(SpanClip{0, 0, int64_t{width} - 1, int64_t{height} - 1}, pen, x0, y0,
+                             x1, y1, sink);
     return spans;
 }
 
