@@ -238,8 +238,8 @@ template <typename T> class WideLineWalk {
 
         // The band and the slab are divided once, at the top row, and advanced from there; the
         // slab is not needed in the middle rows and starts anew below them.
-        bandEdges_ = Edges<T>(band_, bandStart(top_));
-        slabEdges_ = Edges<T>(slab_, slabStart(top_));
+        bandEdges_ = Edges<T>(band_, BandStart(top_));
+        slabEdges_ = Edges<T>(slab_, SlabStart(top_));
     }
 
     // Whether every row has been walked.
@@ -253,16 +253,16 @@ template <typename T> class WideLineWalk {
         }
         switch (shape_) {
         case Sloped:
-            walk<Sloped>(last, sink);
+            Walk<Sloped>(last, sink);
             break;
         case Upright:
-            walk<Upright>(last, sink);
+            Walk<Upright>(last, sink);
             break;
         case Level:
-            walk<Level>(last, sink);
+            Walk<Level>(last, sink);
             break;
         case Point:
-            walk<Point>(last, sink);
+            Walk<Point>(last, sink);
             break;
         }
     }
@@ -271,41 +271,41 @@ template <typename T> class WideLineWalk {
     enum Shape { Sloped, Upright, Level, Point };
 
     // On row y the centre's offsets from a are (2x + s - ax, vy(y)), vy(y) = 2y + s - ay.
-    T vyOf(int64_t y) const { return 2 * T{y} + s_ - ay_; }
-    T bandStart(int64_t y) const {
+    T VyOf(int64_t y) const { return 2 * T{y} + s_ - ay_; }
+    T BandStart(int64_t y) const {
         const T bandDen = dY_ > 0 ? 2 * dY_ : T{1};
-        return -q_ - ((T{s_} - ax_) * dY_ - vyOf(y) * dX_) + bandDen - 1;
+        return -q_ - ((T{s_} - ax_) * dY_ - VyOf(y) * dX_) + bandDen - 1;
     }
-    T slabStart(int64_t y) const {
-        const T e0 = (T{s_} - ax_) * dX_ + vyOf(y) * dY_;
+    T SlabStart(int64_t y) const {
+        const T e0 = (T{s_} - ax_) * dX_ + VyOf(y) * dY_;
         return dX_ > 0 ? -e0 : e0 - len2_;
     }
 
-    template <Shape Kind, typename Sink> void walk(int64_t last, Sink& sink) {
+    template <Shape Kind, typename Sink> void Walk(int64_t last, Sink& sink) {
         if (middleTop_ > middleBottom_) {
-            capRows<Kind>(next_, last, sink);
+            CapRows<Kind>(next_, last, sink);
             next_ = last + 1;
             return;
         }
         if (next_ < middleTop_) {
             const int64_t end = std::min(last, middleTop_ - 1);
-            capRows<Kind>(next_, end, sink);
+            CapRows<Kind>(next_, end, sink);
             next_ = end + 1;
         }
         if (next_ <= last && next_ <= middleBottom_) {
             const int64_t end = std::min(last, middleBottom_);
             if (inside_) {
-                middleRows<false>(next_, end, sink);
+                MiddleRows<false>(next_, end, sink);
             } else {
-                middleRows<true>(next_, end, sink);
+                MiddleRows<true>(next_, end, sink);
             }
             next_ = end + 1;
             if (end == middleBottom_ && middleBottom_ < bottom_) {
-                slabEdges_ = Edges<T>(slab_, slabStart(middleBottom_ + 1));
+                slabEdges_ = Edges<T>(slab_, SlabStart(middleBottom_ + 1));
             }
         }
         if (next_ <= last) {
-            capRows<Kind>(next_, last, sink);
+            CapRows<Kind>(next_, last, sink);
             next_ = last + 1;
         }
     }
@@ -316,7 +316,7 @@ template <typename T> class WideLineWalk {
     // that is missing on a row is an empty run that drops out of the minimum and the maximum, so
     // that the loop has no branch but the one that hands the run on. The shape of the line
     // (sloped, upright, level or a point) is fixed per line and chosen outside the loop.
-    template <Shape Kind, typename Sink> void capRows(int64_t first, int64_t last, Sink& sink) {
+    template <Shape Kind, typename Sink> void CapRows(int64_t first, int64_t last, Sink& sink) {
         const Pen& pen = *pen_;
         const T none = T{Pen::NoSpanFrom}, noneTo = T{Pen::NoSpanTo};
         const int64_t x0 = x0_, y0 = y0_, x1 = x1_, y1 = y1_, w = w_;
@@ -332,12 +332,12 @@ template <typename T> class WideLineWalk {
                 pieceFrom = std::max(bandEdges_.from, slabEdges_.from + 1);
                 pieceTo = std::min(bandEdges_.To(band_), slabEdges_.To(slab_));
             } else if constexpr (Kind == Upright) {
-                const T e0 = vyOf(y) * dY_;
+                const T e0 = VyOf(y) * dY_;
                 const bool between = e0 > 0 && e0 < len2_;
                 pieceFrom = between ? bandEdges_.from : none;
                 pieceTo = between ? bandEdges_.To(band_) : noneTo;
             } else if constexpr (Kind == Level) {
-                const T vy = vyOf(y);
+                const T vy = VyOf(y);
                 const bool within = vy < w && vy > -w;
                 pieceFrom = within ? slabEdges_.from + 1 : none;
                 pieceTo = within ? slabEdges_.To(slab_) : noneTo;
@@ -361,7 +361,7 @@ template <typename T> class WideLineWalk {
     // band is at least w > 1 wide across a row. The steps are held in locals and the sink in a
     // copy of its own, so that the loop keeps them in registers (the pixel stores could
     // otherwise be taken to change them).
-    template <bool Clip, typename Sink> void middleRows(int64_t first, int64_t last, Sink& sink) {
+    template <bool Clip, typename Sink> void MiddleRows(int64_t first, int64_t last, Sink& sink) {
         T from = bandEdges_.from, rem = bandEdges_.rem;
         const T den = band_.den, span = band_.span, limit = band_.limit;
         const T stepQ = band_.stepQ, stepR = band_.stepR;
