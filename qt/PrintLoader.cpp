@@ -34,8 +34,8 @@ std::vector<std::unique_ptr<QLibrary>>& loaded() {
 
 QString PrintModulePath() {
     const QDir here(QCoreApplication::applicationDirPath());
-    const QString installed = QDir::cleanPath(
-        here.filePath(QStringLiteral(VRIN_PRINT_MODULE_INSTALLED_DIR "/" VRIN_PRINT_MODULE_FILE)));
+    const QString installed =
+        QStringLiteral(VRIN_PRINT_MODULE_INSTALLED_DIR "/" VRIN_PRINT_MODULE_FILE);
     if (QFileInfo::exists(installed)) {
         return installed;
     }

@@ -16,8 +16,8 @@ namespace vrin {
 // when the module cannot be loaded or is not one of this program's; the next call tries again.
 const PrintModuleEntry& ProgramPrinting();
 
-// The module's file for the running executable: the installed place when that file exists,
-// otherwise the one beside the executable.
+// The module's file for the running executable: its fixed installed path when that file
+// exists, otherwise the one beside the executable.
 QString PrintModulePath();
 
 // Loads the module `path` and returns its table. Throws VrinError as ProgramPrinting does.

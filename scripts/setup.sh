@@ -26,8 +26,9 @@ packages=(
     librsvg2-bin
     # tests: the locale sources, to write SVG and PDF in a session with decimal commas
     locales
-    # the Debian package: dependencies computed by dpkg-shlibdeps, and its checks
-    dpkg-dev lintian desktop-file-utils appstream man-db
+    # the Debian packages: dpkg-buildpackage with debhelper, and their checks; a bare Debian
+    # made by debootstrap to install them on
+    dpkg-dev debhelper lintian desktop-file-utils appstream man-db debootstrap
 )
 
 exec bash "$(dirname "$0")/install-packages.sh" setup "${packages[@]}"
