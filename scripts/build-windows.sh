@@ -38,7 +38,8 @@ if [ -n "$others" ]; then
     exit 1
 fi
 
-version=$(sed -n 's/^project(vrin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# The version of the newest entry of debian/changelog, as the build takes it.
+version=$(sed -n '1s/^vrin (\([^)]*\)).*/\1/p' debian/changelog)
 package=$out/vrin-$version-win32.zip
 staging=$(mktemp -d "${TMPDIR:-/tmp}/vrin-zip.XXXXXX")
 trap 'rm -rf "$staging"' EXIT

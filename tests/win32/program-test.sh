@@ -335,7 +335,7 @@ fi
 # --- the context menu and About ---
 dir=$work/menu
 mkdir -p "$dir"
-version=$(sed -n 's/^project(vrin VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+version=$(sed -n '1s/^vrin (\([^)]*\)).*/\1/p' "$(dirname "$0")/../../debian/changelog")
 start "$dir"
 if w=$(main_window); then
     read -r cw ch <<<"$(field client)"
