@@ -3,7 +3,10 @@
 # the names of the platform-free layers, scripts/check-naming.sh), then
 # a build under AddressSanitizer and UndefinedBehaviorSanitizer, both with warnings as errors;
 # then builds the Windows program and runs its tests under Wine (scripts/test-windows.sh). Then
-# runs each fuzzer for a bounded time.
+# runs each fuzzer for a bounded time. Last, builds the Debian packages twice with
+# dpkg-buildpackage and checks them (tests/package/check-packages.sh), and installs and runs
+# them on a bare Debian made by debootstrap (tests/package/bare-system.sh; skipped, saying why,
+# where debootstrap or Debian's archive cannot be had).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -43,3 +46,18 @@ echo "== Windows build and its tests under Wine =="
 
 echo "== fuzzing =="
 bash fuzz/run.sh build/fuzz
+
+echo "== Debian packages =="
+(
+    unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+    started=$SECONDS
+    bash tests/package/check-packages.sh "$root" build/debian
+    status=0
+    bash tests/package/bare-system.sh build/debian || status=$?
+    if [ "$status" -eq 77 ]; then
+        echo "(the bare-system proof was skipped)"
+    elif [ "$status" -ne 0 ]; then
+        exit "$status"
+    fi
+    echo "Debian packages: $((SECONDS - started)) s"
+)
