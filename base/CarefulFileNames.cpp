@@ -1,5 +1,8 @@
-// What the careful file layer shares on every system: the form of its temporary names.
+// What the careful file layer shares on every system: the form of its temporary names, and a new
+// file under one given name, which is a free-name write offered that one name only.
 #include "base/CarefulFile.h"
+
+#include "base/Errors.h"
 
 namespace vrin {
 
@@ -18,6 +21,23 @@ bool IsTemporaryNameFor(const std::string& entry, const std::string& leaf) {
         }
     }
     return true;
+}
+
+void WriteNewFile(const std::string& fileName, const std::string& bytes) {
+    WriteNewFile(fileName, [&bytes](ByteOutput& out) { out.Write(bytes.data(), bytes.size()); });
+}
+
+void WriteNewFile(const std::string& fileName, const std::function<void(ByteOutput&)>& produce) {
+    bool first = true;
+    WriteNewFileUnderFreeName(
+        [&]() -> std::string {
+            if (!first) {
+                throw FileExistsError();
+            }
+            first = false;
+            return fileName;
+        },
+        produce);
 }
 
 } // namespace vrin

@@ -435,23 +435,6 @@ class BufferedFileOutput : public ByteOutput {
 
 } // namespace
 
-void WriteNewFile(const std::string& fileName, const std::string& bytes) {
-    WriteNewFile(fileName, [&bytes](ByteOutput& out) { out.Write(bytes.data(), bytes.size()); });
-}
-
-void WriteNewFile(const std::string& fileName, const std::function<void(ByteOutput&)>& produce) {
-    bool first = true;
-    WriteNewFileUnderFreeName(
-        [&]() -> std::string {
-            if (!first) {
-                throw FileExistsError();
-            }
-            first = false;
-            return fileName;
-        },
-        produce);
-}
-
 std::string WriteNewFileUnderFreeName(const NewFileNames& names,
                                       const std::function<void(ByteOutput&)>& produce) {
     // A name taken now costs nothing: it is passed over before any byte is made.
