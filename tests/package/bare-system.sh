@@ -127,21 +127,17 @@ exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/vrin.desktop")
 [ -n "$exec_line" ] || fail "the desktop entry has no Exec line"
 # shellcheck source=../xvfb-server.sh
 source "$here/../xvfb-server.sh"
+# shellcheck source=../poll.sh
+source "$here/../poll.sh"
 start_xvfb "$work" 1024x768x24 || fail "no Xvfb"
 # The program reaches the server through its abstract socket, which a chroot shares.
 setsid chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 DISPLAY="$DISPLAY" \
     sh -c "$exec_line" >"$work/vrin.log" 2>&1 &
 program_pid=$!
-appeared=false
-for _ in $(seq 1 1200); do
-    if xwininfo -root -tree 2>/dev/null | grep -q '"Vrin"'; then
-        appeared=true
-        break
-    fi
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if ! $appeared; then
+vrin_shown() { xwininfo -root -tree 2>/dev/null | grep -q '"Vrin"'; }
+shown_or_ended() { vrin_shown || ! kill -0 "$program_pid" 2>/dev/null; }
+wait_until 120 shown_or_ended
+if ! vrin_shown; then
     cat "$work/vrin.log" >&2
     fail "no window \"Vrin\" appeared from '$exec_line'"
 fi

@@ -24,6 +24,8 @@ fail() {
     exit 1
 }
 cd "$work" || exit 1
+# shellcheck source=tests/poll.sh
+. "$(dirname "$0")/../poll.sh"
 
 # The settings with BitMap Size "1600*1200" (item 4), as start-up stores them again.
 settings=$'0\r\n150\r\n100\r\n3\r\n4\r\n1\r\n0\r\n'
@@ -43,13 +45,10 @@ start_and_save() {
     xdotool mousemove --window "$wid" $((WIDTH - 108 + 54)) 404 click 1
 }
 
-# Waits (polling, up to a minute) for the program to end.
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+# Waits (up to a minute) for the program to end.
 wait_end() {
-    for _ in $(seq 1 600); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+    wait_until 60 ended || fail "the program did not end"
     wait "$pid" 2>/dev/null
     pid=
 }
@@ -90,16 +89,19 @@ stop_while_writing() {
 }
 
 saved=0
-# SIGKILL while the bitmap is written, and at moments from the click to after the save; then
-# SIGTERM and SIGHUP, as at the end of the desktop session.
-for stop in KILL:write KILL:write KILL:0 KILL:0.3 TERM:write HUP:write; do
+# SIGKILL while the bitmap is written, right after the click, and as soon as the bitmap has its
+# name (the folder not yet flushed); then SIGTERM and SIGHUP, as at the end of the desktop session.
+for stop in KILL:write KILL:write KILL:click KILL:named TERM:write HUP:write; do
     start_and_save
-    if [ "${stop#*:}" = write ]; then
-        stop_while_writing "${stop%%:*}"
-    else
-        sleep "${stop#*:}" # the moment of the stop, not a wait for anything
+    case "${stop#*:}" in
+    write) stop_while_writing "${stop%%:*}" ;;
+    click) kill -"${stop%%:*}" "$pid" ;;
+    named)
+        named=$(printf 'Vrin%03d.Bmp' $((saved + 1)))
+        wait_until 60 test -e "$named" || fail "$stop: Save Bitmap wrote no $named"
         kill -"${stop%%:*}" "$pid"
-    fi
+        ;;
+    esac
     wait_end
     check_folder "$stop"
 done
@@ -108,11 +110,7 @@ done
 before=$saved
 start_and_save
 next=$(printf 'Vrin%03d.Bmp' $((before + 1)))
-for _ in $(seq 1 600); do
-    [ -e "$next" ] && break
-    sleep 0.1
-done
-[ -e "$next" ] || fail "the next Save Bitmap wrote no $next"
+wait_until 60 test -e "$next" || fail "the next Save Bitmap wrote no $next"
 kill -KILL "$pid"
 wait_end
 check_folder "after"
