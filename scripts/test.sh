@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, checks the formatting, builds and runs the whole test suite twice: a normal build (then
+# Sets up, checks the formatting, builds and runs the whole test suite twice, each time the
+# platform-free suites (ctest label "unit") first: a normal build (then
 # the names of the platform-free layers, scripts/check-naming.sh), then
 # a build under AddressSanitizer and UndefinedBehaviorSanitizer, both with warnings as errors;
 # then builds the Windows program and runs its tests under Wine (scripts/test-windows.sh). Then
@@ -23,8 +24,11 @@ build_and_test() {
     shift
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRIN_WERROR=ON \
         -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@"
+    # The platform-free suites first, so that a broken core fails in minutes.
+    cmake --build "$dir" -j "$jobs" --target unit_tests
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 -L unit
     cmake --build "$dir" -j "$jobs"
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 -LE unit
 }
 
 echo "== normal build =="
