@@ -9,7 +9,6 @@
 
 #include "RecordingSurface.h"
 #include "ScriptedRandom.h"
-#include "flake/FlakeMath.h"
 #include "flake/FlakeRenderer.h"
 #include "flake/Random.h"
 
@@ -96,9 +95,11 @@ TEST_F(RendererTest, ASideBranchOfLengthTenLeavesTheArmAtSixtyDegrees) {
               (Polyline{{251, 299}, {263, 279}, {234, 243}, {246, 237}, {263, 279}, {286, 279}}));
 }
 
-// Every point of every tooth, worked out on its own from the local point: X = cx +
-// Round(RotX(x, y, angle + Turn) * scale), Y likewise with RotY, on a generated profile. The
-// renderer turns each arm's points with one rotation; they must be these to the pixel.
+// Every point of every tooth, worked out here on its own from the local point, without the
+// renderer's arithmetic: the point turned clockwise by the arm's angle plus Turn, scaled, rounded
+// to the nearest pixel with halves to the even neighbour (the default rounding mode), and moved
+// to the centre, on a generated profile. The renderer turns each arm's points with one rotation;
+// they must be these to the pixel.
 struct EveryPointCase {
     const char* name;
     int32_t W, H, comb, turn, core;
@@ -119,7 +120,7 @@ TEST_P(EveryPointTest, EachPointIsItsLocalPointTurnedAndScaled) {
     }
     draw(c.W, c.H);
     const double size = std::min(c.W, c.H);
-    const int32_t centre = Round(size) / 2;
+    const int32_t centre = static_cast<int32_t>(size) / 2;
     const double scale = 0.95 * size / 2 / c.comb;
     const int32_t angles[] = {0, -60, 60, 120, -120, 180};
     ASSERT_EQ(surface.polylines.size(), static_cast<size_t>(6 * c.comb));
@@ -129,11 +130,15 @@ TEST_P(EveryPointTest, EachPointIsItsLocalPointTurnedAndScaled) {
         const double local[6][2] = {{i + bx, by},           {double(i), 0.0}, {0.0, double(c.core)},
                                     {0.0, -double(c.core)}, {double(i), 0.0}, {i + bx, -by}};
         for (int arm = 0; arm < 6; ++arm) {
-            const double theta = static_cast<double>(angles[arm]) + c.turn;
+            const double radians =
+                (static_cast<double>(angles[arm]) + c.turn) * 3.14159265358979323846 / 180;
+            const double cosine = std::cos(radians), sine = std::sin(radians);
             Polyline expected;
             for (const auto& p : local) {
-                expected.push_back({centre + Round(RotX(p[0], p[1], theta) * scale),
-                                    centre + Round(RotY(p[0], p[1], theta) * scale)});
+                const double x = (p[0] * cosine - p[1] * sine) * scale;
+                const double y = (p[0] * sine + p[1] * cosine) * scale;
+                expected.push_back({centre + static_cast<int32_t>(std::nearbyint(x)),
+                                    centre + static_cast<int32_t>(std::nearbyint(y))});
             }
             ASSERT_EQ(tooth(i, arm), expected) << "tooth " << i << ", arm " << arm;
         }

@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "LineOracle.h"
 #include "base/Errors.h"
 #include "raster/LineSpans.h"
 #include "raster/PixelBuffer.h"
@@ -19,75 +20,11 @@
 namespace vrin::raster {
 namespace {
 
-__extension__ typedef __int128 Int128;
+using test::LineCovers;
+using test::Segment;
 
 constexpr Pixel White = PixelOf(255, 255, 255);
 constexpr Pixel Ink = PixelOf(0xC0, 0x40, 0x20);
-
-struct Segment {
-    int32_t x0, y0, x1, y1, width;
-};
-
-std::ostream& operator<<(std::ostream& out, const Segment& s) {
-    return out << "width " << s.width << " from " << s.x0 << "," << s.y0 << " to " << s.x1 << ","
-               << s.y1;
-}
-
-Int128 floorDiv(Int128 a, Int128 b) { // b > 0
-    Int128 q = a / b;
-    if (a % b != 0 && a < 0) {
-        --q;
-    }
-    return q;
-}
-
-// Wide lines: the pixel's centre (half a pixel up and left for even widths) closer than width / 2
-// to the segment. In doubled coordinates everything is a whole number.
-bool wideCovers(const Segment& l, int64_t px, int64_t py) {
-    const Int128 s = l.width % 2 == 0 ? 1 : 0;
-    const Int128 cx = 2 * Int128{px} + s, cy = 2 * Int128{py} + s;
-    const Int128 ax = 2 * Int128{l.x0}, ay = 2 * Int128{l.y0};
-    const Int128 bx = 2 * Int128{l.x1}, by = 2 * Int128{l.y1};
-    const Int128 dx = bx - ax, dy = by - ay;
-    const Int128 r2 = Int128{l.width} * l.width;
-    const Int128 t = (cx - ax) * dx + (cy - ay) * dy; // where the centre falls along the segment
-    const Int128 len2 = dx * dx + dy * dy;
-    if (len2 == 0 || t <= 0) {
-        return (cx - ax) * (cx - ax) + (cy - ay) * (cy - ay) < r2;
-    }
-    if (t >= len2) {
-        return (cx - bx) * (cx - bx) + (cy - by) * (cy - by) < r2;
-    }
-    const Int128 cross = (cx - ax) * dy - (cy - ay) * dx;
-    return cross * cross < r2 * len2;
-}
-
-// Thin lines: along the longer axis every step from end to end; across it the pixel nearest the
-// exact line, halves going to the larger coordinate.
-bool thinCovers(const Segment& l, int64_t px, int64_t py) {
-    const bool steep = std::abs(int64_t{l.y1} - l.y0) > std::abs(int64_t{l.x1} - l.x0);
-    const int64_t major = steep ? py : px, minor = steep ? px : py;
-    const int64_t a = steep ? l.y0 : l.x0, aMinor = steep ? l.x0 : l.y0;
-    const int64_t b = steep ? l.y1 : l.x1, bMinor = steep ? l.x1 : l.y1;
-    if (major < std::min(a, b) || major > std::max(a, b)) {
-        return false;
-    }
-    if (a == b) {
-        return minor == aMinor;
-    }
-    // exact = aMinor + (bMinor - aMinor) (major - a) / (b - a); nearest = floor(exact + 1/2)
-    Int128 num = 2 * (Int128{aMinor} * (b - a) + Int128{bMinor - aMinor} * (major - a)) + (b - a);
-    Int128 den = 2 * Int128{b - a};
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    return minor == floorDiv(num, den);
-}
-
-bool covers(const Segment& l, int64_t px, int64_t py) {
-    return l.width <= 1 ? thinCovers(l, px, py) : wideCovers(l, px, py);
-}
 
 // Draws one segment on a white image and compares every pixel with the rule.
 void expectAgrees(const Segment& l, int32_t width, int32_t height) {
@@ -95,7 +32,7 @@ void expectAgrees(const Segment& l, int32_t width, int32_t height) {
     DrawLine(buffer.View(), Pen(l.width), l.x0, l.y0, l.x1, l.y1, Ink);
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            const Pixel expected = covers(l, x, y) ? Ink : White;
+            const Pixel expected = LineCovers(l, x, y) ? Ink : White;
             ASSERT_EQ(buffer.View().At(x, y), expected) << "pixel " << x << "," << y << ", " << l;
         }
     }
@@ -146,7 +83,7 @@ TEST(LineOracleTest, RandomSegmentsAgreePixelForPixel) {
         }
         for (int32_t y = 0; y < Height; ++y) {
             for (int32_t x = 0; x < Width; ++x) {
-                covered += covers(l, x, y) ? 1 : 0;
+                covered += LineCovers(l, x, y) ? 1 : 0;
             }
         }
     }
@@ -221,7 +158,7 @@ TEST(LineSpansTest, OneRunPerRowInsideTheArea) {
         int64_t expected = 0;
         for (int32_t y = 0; y < 29; ++y) {
             for (int32_t x = 0; x < 31; ++x) {
-                expected += covers(l, x, y) ? 1 : 0;
+                expected += LineCovers(l, x, y) ? 1 : 0;
             }
         }
         EXPECT_EQ(pixels, expected);

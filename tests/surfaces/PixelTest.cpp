@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "LineOracle.h"
 #include "base/Errors.h"
 #include "qt/ImageSurface.h"
 #include "qt/PainterSurface.h"
@@ -245,26 +246,6 @@ TEST(FontHeightTest, TheCellOfTheChosenSizeFitsTheHeight) {
 // Wide lines on the direct way: exactly the pixels whose centres lie closer than half the width
 // to the segment (half a pixel up and left for even widths), checked against exact integer
 // arithmetic for many segments, ends outside the image included, every pixel.
-bool insideLine(int px, int py, int x0, int y0, int x1, int y1, int width) {
-    // In doubled coordinates the sample point is (2px + s, 2py + s) and the half width is width.
-    const int s = width % 2 == 0 ? 1 : 0;
-    const int64_t sx = 2 * px + s, sy = 2 * py + s;
-    const int64_t ax = 2 * x0, ay = 2 * y0, dx = 2 * (x1 - x0), dy = 2 * (y1 - y0);
-    const int64_t vx = sx - ax, vy = sy - ay;
-    const int64_t t = vx * dx + vy * dy;
-    const int64_t len2 = dx * dx + dy * dy;
-    const int64_t w2 = int64_t{width} * width;
-    if (t <= 0 || len2 == 0) {
-        return vx * vx + vy * vy < w2;
-    }
-    if (t >= len2) {
-        const int64_t ux = sx - (ax + dx), uy = sy - (ay + dy);
-        return ux * ux + uy * uy < w2;
-    }
-    const int64_t cross = vx * dy - vy * dx;
-    return cross * cross < w2 * len2;
-}
-
 TEST(WideLineTest, CoversThePixelsCloserThanHalfTheWidth) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> coordinate(-6, 36);
@@ -284,7 +265,7 @@ TEST(WideLineTest, CoversThePixelsCloserThanHalfTheWidth) {
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 // Exact: a centre on the boundary itself is not covered.
-                const bool inside = insideLine(x, y, x0, y0, x1, y1, width);
+                const bool inside = test::WideLineCovers({x0, y0, x1, y1, width}, x, y);
                 ++checked;
                 ASSERT_EQ(at(image, x, y), inside ? rgb(Pen) : White)
                     << "pixel " << x << "," << y << " for width " << width << " from " << x0 << ","
