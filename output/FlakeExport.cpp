@@ -10,6 +10,7 @@
 #include "flake/IntText.h"
 #include "output/BitmapDepth.h"
 #include "output/BmpWriter.h"
+#include "output/PalettePng.h"
 #include "output/PdfSurface.h"
 #include "output/SvgSurface.h"
 
@@ -79,22 +80,24 @@ void DrawWithProgress(Surface& surface, const ExportRequest& request, ExportFlak
 }
 
 std::string PixelFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, ExportFlake& flake,
-                           const FlakeOptions& options) {
-    // Released on every path; one image of the file's size at a time.
-    const std::unique_ptr<ui::ImageCanvas> canvas =
-        request.transparent ? toolkit.CreateTransparentImage(request.width, request.height)
-                            : toolkit.CreateImage(request.width, request.height);
-    canvas->SetDrawThreads(request.drawThreads);
-    DrawWithProgress(canvas->DrawingSurface(), request, flake, options);
+                           const FlakeOptions& options, ui::ImageCanvas& canvas, PalettePng& png) {
+    canvas.SetDrawThreads(request.drawThreads);
+    DrawWithProgress(canvas.DrawingSurface(), request, flake, options);
     if (request.format == ExportFormat::Bmp) {
-        return BmpBytes(canvas->Pixels(), BitmapDepthForScreen(toolkit.DisplayDepth()));
+        return BmpBytes(canvas.Pixels(), BitmapDepthForScreen(toolkit.DisplayDepth()));
     }
     std::vector<ui::ImageText> texts;
     if (!request.flakeNumber.empty()) {
         texts.push_back({"Flake Number", request.flakeNumber});
     }
     texts.push_back({"Software", SoftwareText()});
-    return toolkit.EncodePng(canvas->Pixels(), request.transparent, texts);
+    // A flake's few colours go into a palette image written here; any other picture by the
+    // platform's encoder.
+    std::string bytes;
+    if (png.Encode(canvas.Pixels(), request.transparent, texts, bytes)) {
+        return bytes;
+    }
+    return toolkit.EncodePng(canvas.Pixels(), request.transparent, texts);
 }
 
 } // namespace
@@ -139,7 +142,31 @@ void CheckExportRequest(const ExportRequest& request) {
     }
 }
 
+ExportWorkspace::ExportWorkspace() : png_(std::make_unique<PalettePng>()) {}
+
+ExportWorkspace::~ExportWorkspace() = default;
+
+ui::ImageCanvas& ExportWorkspace::Canvas(ui::Toolkit& toolkit, const ExportRequest& request) {
+    if (canvas_ && width_ == request.width && height_ == request.height &&
+        transparent_ == request.transparent && canvas_->Restart()) {
+        return *canvas_;
+    }
+    canvas_.reset();
+    canvas_ = request.transparent ? toolkit.CreateTransparentImage(request.width, request.height)
+                                  : toolkit.CreateImage(request.width, request.height);
+    width_ = request.width;
+    height_ = request.height;
+    transparent_ = request.transparent;
+    return *canvas_;
+}
+
 std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, ExportFlake& flake) {
+    ExportWorkspace workspace;
+    return FlakeFileBytes(toolkit, request, flake, workspace);
+}
+
+std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, ExportFlake& flake,
+                           ExportWorkspace& workspace) {
     CheckExportRequest(request);
     Report(request, 0.0);
     const FlakeOptions options{!request.transparent};
@@ -147,7 +174,8 @@ std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, E
     switch (request.format) {
     case ExportFormat::Bmp:
     case ExportFormat::Png:
-        bytes = PixelFileBytes(toolkit, request, flake, options);
+        bytes = PixelFileBytes(toolkit, request, flake, options, workspace.Canvas(toolkit, request),
+                               workspace.Png());
         break;
     case ExportFormat::Svg: {
         SvgSurface svg(request.width, request.height);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -92,9 +93,37 @@ enum class ExistingFile { Keep, Replace };
 // ui::MaxSaveSide, a transparent background for BMP.
 void CheckExportRequest(const ExportRequest& request);
 
+class PalettePng;
+
+// What making one file after another keeps between them: the image of the last file, drawn on
+// again where the next has the same size and background, and the PNG encoder's memory, so that a
+// series asks the system for no new memory after its first file. One serves one thread.
+class ExportWorkspace {
+  public:
+    ExportWorkspace();
+    ~ExportWorkspace();
+    ExportWorkspace(const ExportWorkspace&) = delete;
+    ExportWorkspace& operator=(const ExportWorkspace&) = delete;
+
+    // The image for a file of `request`: the last one, made as it was new again, where it has the
+    // size and the background asked for; else a new one, the old one released first. Throws
+    // OutOfResourcesError where it cannot be made.
+    ui::ImageCanvas& Canvas(ui::Toolkit& toolkit, const ExportRequest& request);
+    PalettePng& Png() { return *png_; }
+
+  private:
+    std::unique_ptr<ui::ImageCanvas> canvas_;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    bool transparent_ = false;
+    std::unique_ptr<PalettePng> png_;
+};
+
 // The bytes of the file. Throws as CheckExportRequest does, OutOfResourcesError where the image
-// cannot be made (nothing else is made then).
+// cannot be made (nothing else is made then). The first form keeps nothing for a next file.
 std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, ExportFlake& flake);
+std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, ExportFlake& flake,
+                           ExportWorkspace& workspace);
 
 // Makes the file's bytes and writes them to `path`: created new with ExistingFile::Keep
 // (FileCreateError "File exists" where the name is taken), replaced whole with

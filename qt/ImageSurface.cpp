@@ -27,12 +27,18 @@ ImageSurface::ImageSurface(int32_t width, int32_t height, const QFont& font)
     : ImageSurface(width, height, Start::White, font) {}
 
 ImageSurface::ImageSurface(int32_t width, int32_t height, Start start, const QFont& font)
-    : PainterSurface(font), image_(makeImage(width, height, start)) {
+    : PainterSurface(font), image_(makeImage(width, height, start)), start_(start) {
     SetDevice(&image_);
 }
 
 ImageSurface::~ImageSurface() {
     SetDevice(nullptr);
+}
+
+bool ImageSurface::Restart() {
+    Finish();
+    image_.fill(start_ == Start::White ? Qt::white : Qt::transparent);
+    return true;
 }
 
 const QImage& ImageSurface::image() {

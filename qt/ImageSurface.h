@@ -32,9 +32,11 @@ class ImageSurface : public PainterSurface, public ui::ImageCanvas {
     int32_t Height() const override { return height(); }
     raster::ConstPixelView Pixels() override;
     void SetDrawThreads(unsigned threads) override { PainterSurface::SetDrawThreads(threads); }
+    bool Restart() override;
 
   private:
     QImage image_;
+    Start start_;
 };
 
 } // namespace vrin

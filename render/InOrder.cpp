@@ -9,11 +9,12 @@
 
 namespace vrin::render {
 
-void MakeInOrder(size_t count, unsigned threads, const std::function<std::string(size_t)>& make,
+void MakeInOrder(size_t count, unsigned threads,
+                 const std::function<std::string(size_t, unsigned)>& make,
                  const std::function<void(size_t, std::string&)>& consume) {
     if (threads <= 1 || count <= 1) {
         for (size_t i = 0; i < count; ++i) {
-            std::string result = make(i);
+            std::string result = make(i, 0);
             consume(i, result);
         }
         return;
@@ -28,7 +29,7 @@ void MakeInOrder(size_t count, unsigned threads, const std::function<std::string
     size_t consumed = 0; // results handed on so far
     bool stop = false;
 
-    auto work = [&] {
+    auto work = [&](unsigned worker) {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             changed.wait(lock, [&] { return stop || next >= count || next < consumed + ahead; });
@@ -40,7 +41,7 @@ void MakeInOrder(size_t count, unsigned threads, const std::function<std::string
             std::optional<std::string> result;
             std::exception_ptr failure;
             try {
-                result = make(i);
+                result = make(i, worker);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -70,7 +71,7 @@ void MakeInOrder(size_t count, unsigned threads, const std::function<std::string
         }
     } joiner{workers, mutex, changed, stop};
     for (unsigned t = 0; t < threads && t < count; ++t) {
-        workers.emplace_back(work);
+        workers.emplace_back(work, t);
     }
 
     for (size_t i = 0; i < count; ++i) {

@@ -150,10 +150,12 @@ int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, R
                                  : io.threads != 0
                                      ? io.threads
                                      : std::max(1u, std::thread::hardware_concurrency());
+        // One workspace per worker, so that each keeps its image and buffers from flake to flake.
+        std::vector<ExportWorkspace> workspaces(std::max(1u, threads));
         try {
             MakeInOrder(
                 plan.flakes.size(), threads,
-                [&](size_t i) {
+                [&](size_t i, unsigned worker) {
                     checkStop();
                     ExportRequest request = plan.request;
                     request.flakeNumber = plan.flakes[i].number;
@@ -161,7 +163,7 @@ int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, R
                     // One flake per worker in a series; a single image on all of them.
                     request.drawThreads = plan.flakes.size() > 1 ? 1 : threads;
                     RecipeFlake flake(plan.flakes[i].recipe);
-                    return FlakeFileBytes(toolkit, request, flake);
+                    return FlakeFileBytes(toolkit, request, flake, workspaces[worker]);
                 },
                 [&](size_t i, std::string& bytes) {
                     checkStop();

@@ -23,6 +23,10 @@ class ImageCanvas {
     // The threads that drawing on the image may use: 1 draws on the calling thread, 0 on one per
     // core. A backend that draws on one thread only (or small images) may keep to one.
     virtual void SetDrawThreads(unsigned threads) { static_cast<void>(threads); }
+    // Makes the image what it was when it was made (white, or transparent), for another draw of
+    // the same size without asking the system for new memory; the surface's pen, brush and font
+    // stay as the last draw left them. False where the backend cannot: a new image is needed.
+    virtual bool Restart() { return false; }
 };
 
 } // namespace vrin::ui

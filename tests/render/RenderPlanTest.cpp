@@ -204,11 +204,23 @@ TEST_F(PlanFileTest, ASettingsFileFailsWithTheProgramsOwnMessages) {
 TEST(MakeInOrderTest, HandsOnEveryResultInOrderWhateverThreadMadeIt) {
     for (const unsigned threads : {1u, 2u, 5u}) {
         std::vector<size_t> order;
+        // Each worker number is below the thread count and never in use twice at once.
+        std::vector<std::atomic<int>> busy(threads);
+        std::atomic<bool> shared{false};
+        std::atomic<bool> outOfRange{false};
         MakeInOrder(
             40, threads,
-            [](size_t i) {
+            [&](size_t i, unsigned worker) {
+                if (worker >= threads) {
+                    outOfRange = true;
+                    return std::string();
+                }
+                if (busy[worker]++ != 0) {
+                    shared = true;
+                }
                 // Later items finish first now and then.
                 std::this_thread::sleep_for(std::chrono::microseconds((40 - i) % 7 * 300));
+                --busy[worker];
                 return std::to_string(i * i);
             },
             [&](size_t i, std::string& result) {
@@ -216,6 +228,8 @@ TEST(MakeInOrderTest, HandsOnEveryResultInOrderWhateverThreadMadeIt) {
                 order.push_back(i);
             });
         ASSERT_EQ(order.size(), 40u) << threads << " threads";
+        EXPECT_FALSE(outOfRange) << threads << " threads";
+        EXPECT_FALSE(shared) << threads << " threads";
         for (size_t i = 0; i < order.size(); ++i) {
             EXPECT_EQ(order[i], i);
         }
@@ -229,7 +243,7 @@ TEST(MakeInOrderTest, StopsAtTheFirstFailureWithNothingHandedOnAfterIt) {
             std::atomic<size_t> made{0};
             EXPECT_THROW(MakeInOrder(
                              1000, threads,
-                             [&](size_t i) {
+                             [&](size_t i, unsigned) {
                                  ++made;
                                  if (inMake && i == 5) {
                                      throw std::runtime_error("make");
