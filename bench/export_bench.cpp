@@ -3,13 +3,15 @@
 //   of the same pixels (the image's bytes through the same careful file layer); SVG and PDF at
 //   1600 x 1200 beside the plain draw. The 8192 x 8192 rows report the process's peak memory.
 // - vrin-render's flakes per second for a series of 200 PNG files at 640 x 480 and 1600 x 1200,
-//   on one thread and on one per core, beside the same images drawn, encoded and written one
-//   after the other in-process.
+//   on 1, 2, 4 and 8 workers, written to a disk and to tmpfs, beside the same flakes only drawn
+//   (BM_SeriesDraw) and made the way it was done before (BM_SeriesFloor).
 // At the end: each Save As as a multiple of its floor, in wall time (the file is flushed to the
 // disk in Save As and in the raw write alike) and in CPU time.
 //
 //   build/<dir>/bench/bench_export --benchmark_filter='PlainDraw|RawWrite|SaveAs'
 //       --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   build/<dir>/bench/bench_export --benchmark_filter='Series'
+//       --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -23,6 +25,7 @@
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "BenchFolder.h"
 #include "BenchTimes.h"
@@ -137,36 +140,80 @@ std::vector<std::string> SeriesArguments(int64_t w, int64_t h) {
             "--force"};
 }
 
-// A whole vrin-render run, in-process, on `threads` threads (0: one per core).
+// Where a series writes its files: 0 the system's temporary folder (a disk here), 1 a folder in
+// /dev/shm (memory, where the disk's flushes cost nothing).
+std::string SeriesFolder(int64_t where) {
+    if (where == 1) {
+        return "/dev/shm/vrin-bench-series-" + std::to_string(::getpid());
+    }
+    return "series";
+}
+
+// A whole vrin-render run of 200 PNG files, in-process, with `workers` workers: the flakes per
+// second.
 void BM_RenderSeries(benchmark::State& state) {
-    const auto threads = static_cast<unsigned>(state.range(2));
-    const std::vector<std::string> arguments = SeriesArguments(state.range(0), state.range(1));
-    std::filesystem::create_directories("series");
+    const auto workers = static_cast<unsigned>(state.range(2));
+    const std::string folder = SeriesFolder(state.range(3));
+    std::vector<std::string> arguments = SeriesArguments(state.range(0), state.range(1));
+    arguments.push_back("--jobs=" + std::to_string(workers));
+    for (std::string& argument : arguments) {
+        if (argument == "series/{n}.png") {
+            argument = folder + "/{n}.png";
+        }
+    }
+    std::error_code made;
+    if (!std::filesystem::create_directories(folder, made) && made) {
+        state.SkipWithError(("no folder " + folder).c_str());
+        return;
+    }
     std::ostringstream out, err;
     for (auto _ : state) {
         render::RenderIo io{out, err};
-        io.threads = threads;
         if (render::RunRender(arguments, Toolkit(), io) != 0) {
             state.SkipWithError(err.str().c_str());
             break;
         }
     }
-    std::filesystem::remove_all("series");
+    std::filesystem::remove_all(folder);
     state.SetItemsProcessed(state.iterations() * SeriesLength);
-    state.SetLabel(threads == 0 ? std::to_string(std::thread::hardware_concurrency()) + " threads"
-                                : std::to_string(threads) + " thread");
+    state.SetLabel(std::to_string(workers) + (workers == 1 ? " worker, " : " workers, ") +
+                   (state.range(3) == 1 ? "tmpfs" : "disk"));
 }
 BENCHMARK(BM_RenderSeries)
-    ->Args({640, 480, 1})
-    ->Args({640, 480, 0})
-    ->Args({1600, 1200, 1})
-    ->Args({1600, 1200, 0})
+    ->ArgNames({"w", "h", "workers", "tmpfs"})
+    ->ArgsProduct({{640}, {480}, {1, 8}, {0, 1}})
+    ->ArgsProduct({{1600}, {1200}, {1, 2, 4, 8}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(1);
+    ->Iterations(1)
+    ->Repetitions(3);
 
-// The same 200 images drawn, encoded and written one after the other, without the run around
-// them: the floor for one thread.
+// The same 200 flakes only drawn, one after the other on one image made once: what a flake of
+// the series costs at least.
+void BM_SeriesDraw(benchmark::State& state) {
+    const render::RenderPlan plan = render::PlanRender(
+        render::ParseRenderOptions(SeriesArguments(state.range(0), state.range(1))), 0);
+    ImageSurface surface(plan.request.width, plan.request.height);
+    for (auto _ : state) {
+        for (const render::PlannedFlake& planned : plan.flakes) {
+            RecipeFlake flake(planned.recipe);
+            flake.Draw(surface, plan.request.width, plan.request.height, FlakeOptions{});
+            benchmark::DoNotOptimize(surface.Pixels().pixels);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * SeriesLength);
+}
+BENCHMARK(BM_SeriesDraw)
+    ->ArgNames({"w", "h"})
+    ->Args({640, 480})
+    ->Args({1600, 1200})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+
+// The same 200 images the way vrin-render made them before it wrote its own PNGs: a new image
+// each, Qt's encoder, the file written on the same thread.
 void BM_SeriesFloor(benchmark::State& state) {
     const render::RenderPlan plan = render::PlanRender(
         render::ParseRenderOptions(SeriesArguments(state.range(0), state.range(1))), 0);
@@ -213,6 +260,41 @@ void PrintRatio(const bench::TimesReporter& times, const char* what, const std::
                 *cpu / floorCpu);
 }
 
+// The series of one size: each run's flakes per second and its speed-up over one worker, on the
+// disk and on tmpfs, and one worker's time per flake as a multiple of the draw alone.
+void PrintSeries(const bench::TimesReporter& times, int w, int h,
+                 const std::vector<int>& workerCounts) {
+    const std::string size = "/w:" + std::to_string(w) + "/h:" + std::to_string(h);
+    const std::string repeated = "/iterations:1/repeats:3/real_time";
+    const auto run = [&](int workers, int tmpfs) {
+        return times.WallSeconds("BM_RenderSeries" + size + "/workers:" + std::to_string(workers) +
+                                 "/tmpfs:" + std::to_string(tmpfs) + repeated);
+    };
+    const std::string drawName = "BM_SeriesDraw" + size + repeated;
+    const auto draw = times.WallSeconds(drawName);
+    const auto drawCpu = times.Seconds(drawName);
+    for (const int tmpfs : {0, 1}) {
+        const auto one = run(1, tmpfs);
+        if (!one) {
+            continue;
+        }
+        std::printf("series %4d x %4d %-5s", w, h, tmpfs ? "tmpfs" : "disk");
+        for (const int workers : workerCounts) {
+            if (const auto t = run(workers, tmpfs)) {
+                std::printf("  %d: %6.1f/s x%4.2f", workers, SeriesLength / *t, *one / *t);
+            }
+        }
+        // One worker runs on the benchmark's own thread, so its CPU time is the whole work.
+        const auto oneCpu = times.Seconds("BM_RenderSeries" + size +
+                                          "/workers:1/tmpfs:" + std::to_string(tmpfs) + repeated);
+        if (draw && drawCpu && oneCpu) {
+            std::printf("   1 worker / draw alone: wall %4.2f CPU %4.2f", *one / *draw,
+                        *oneCpu / *drawCpu);
+        }
+        std::printf("\n");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -238,6 +320,8 @@ int main(int argc, char** argv) {
                {drawLarge, writeLarge});
     PrintRatio(times, "SVG 1600 x 1200 / draw", "BM_SaveAs/2/1600/1200/real_time", {draw});
     PrintRatio(times, "PDF 1600 x 1200 / draw", "BM_SaveAs/3/1600/1200/real_time", {draw});
+    PrintSeries(times, 640, 480, {1, 8});
+    PrintSeries(times, 1600, 1200, {1, 2, 4, 8});
     benchmark::Shutdown();
     return 0;
 }

@@ -2,9 +2,9 @@
 // byte a pixel, row after row: it looks for repeats only where such pictures have them (the byte
 // before, the row above and its neighbours, and the last place the next four bytes were seen),
 // compares eight bytes at a time, and codes every few thousand symbols with Huffman codes of their
-// own. On a flake's palette image it is several times faster than zlib's fastest level and gives
-// smaller data. The encoder keeps its working memory from one call to the next, so that a series
-// of images asks for none after the first.
+// own. On a flake's palette rows it takes about 0.6 of the time of zlib's fastest level and gives
+// a fifth less data. The encoder keeps its working memory from one call to the next, so that a
+// series of images asks for none after the first.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 #include "raster/Palette.h"
 
 #include <array>
+#include <cstring>
 
 namespace vrin::raster {
 
@@ -46,16 +47,22 @@ bool IndexColors(const ConstPixelView& pixels, bool opaque, uint8_t* indices,
     }
     ColorTable table;
     const Pixel alpha = opaque ? 0xFF000000u : 0u;
+    const auto width = static_cast<size_t>(pixels.width);
     for (int32_t y = 0; y < pixels.height; ++y) {
         const Pixel* row = pixels.Row(y);
         uint8_t* out = indices + static_cast<std::ptrdiff_t>(y) * indexStride;
+        // Rows above and below the figure repeat the one before them.
+        if (y > 0 && std::memcmp(row, pixels.Row(y - 1), width * sizeof(Pixel)) == 0) {
+            std::memcpy(out, out - indexStride, width);
+            continue;
+        }
         // Most pixels repeat the one before them: the background, a line's run.
         Pixel last = row[0] | alpha;
         int index = table.Find(last, palette);
         if (index < 0) {
             return false;
         }
-        for (int32_t x = 0; x < pixels.width; ++x) {
+        for (size_t x = 0; x < width;) {
             const Pixel p = row[x] | alpha;
             if (p != last) {
                 index = table.Find(p, palette);
@@ -64,7 +71,18 @@ bool IndexColors(const ConstPixelView& pixels, bool opaque, uint8_t* indices,
                 }
                 last = p;
             }
-            out[x] = static_cast<uint8_t>(index);
+            // The run of this colour, four pixels at a time.
+            size_t end = x + 1;
+            while (end + 4 <= width &&
+                   (((row[end] | alpha) == last) & ((row[end + 1] | alpha) == last) &
+                    ((row[end + 2] | alpha) == last) & ((row[end + 3] | alpha) == last))) {
+                end += 4;
+            }
+            while (end < width && (row[end] | alpha) == last) {
+                ++end;
+            }
+            std::memset(out + x, index, end - x);
+            x = end;
         }
     }
     return true;

@@ -19,6 +19,9 @@ struct PaletteRow {
     std::size_t colors;
     bool opaque;
     bool lastPixelNew; // the last colour first occurs in the very last pixel
+    // Runs of up to 11 pixels (as a background and a wide line have) and every third row the
+    // same as the one above it.
+    bool longRunsRepeatedRows = false;
 };
 
 class PaletteTest : public ::testing::TestWithParam<PaletteRow> {};
@@ -44,6 +47,13 @@ TEST_P(PaletteTest, IndicesLeadBackToEveryPixel) {
         for (int32_t x = 0; x < width; ++x) {
             // Runs of one colour, as a drawing has, and every colour somewhere.
             const std::size_t k = static_cast<std::size_t>(y * width + x);
+            if (row.longRunsRepeatedRows) {
+                view.At(x, y) = y % 3 == 2 ? view.At(x, y - 1)
+                                           : colors[(static_cast<std::size_t>(x / (1 + y % 11)) +
+                                                     static_cast<std::size_t>(y) * 7) %
+                                                    used];
+                continue;
+            }
             view.At(x, y) = colors[k < used ? k % used : (k / 3) % used];
         }
     }
@@ -79,15 +89,17 @@ TEST_P(PaletteTest, IndicesLeadBackToEveryPixel) {
     EXPECT_EQ(firstSeen, palette);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, PaletteTest,
-                         ::testing::Values(PaletteRow{"OneColour", 1, true, false},
-                                           PaletteRow{"TwoColoursLastNew", 2, true, true},
-                                           PaletteRow{"FullPaletteWithAlpha", 256, false, false},
-                                           PaletteRow{"FullPaletteOpaqueLastNew", 256, true, true},
-                                           PaletteRow{"OneTooManyEverywhere", 257, true, false},
-                                           PaletteRow{"OneTooManyInTheLastPixel", 257, false,
-                                                      true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PaletteTest,
+    ::testing::Values(PaletteRow{"OneColour", 1, true, false},
+                      PaletteRow{"TwoColoursLastNew", 2, true, true},
+                      PaletteRow{"FullPaletteWithAlpha", 256, false, false},
+                      PaletteRow{"FullPaletteOpaqueLastNew", 256, true, true},
+                      PaletteRow{"OneTooManyEverywhere", 257, true, false},
+                      PaletteRow{"OneTooManyInTheLastPixel", 257, false, true},
+                      PaletteRow{"LongRunsRepeatedRowsOpaque", 40, true, true, true},
+                      PaletteRow{"LongRunsRepeatedRowsWithAlpha", 69, false, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Opaque pixels whose top bytes differ are one colour; with the opacity kept they are two.
 TEST(PaletteOpacityTest, TheTopByteCountsOnlyWhereOpacityIsKept) {
