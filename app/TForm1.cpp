@@ -161,7 +161,15 @@ void TForm1::FormCreate(ui::Control* Sender) {
     }
     form_->SetOuterSize({640, form_->OuterSize().height});
     form_->SetOuterSize({form_->OuterSize().width, 480});
-    Button1Click(Sender);
+    // The window is hidden: this flake is never seen, so it is current but not in the history.
+    startingUp_ = true;
+    try {
+        Button1Click(Sender);
+    } catch (...) {
+        startingUp_ = false;
+        throw;
+    }
+    startingUp_ = false;
 }
 
 // A fresh drawing of the client area, which the window then shows. What was drawn before a
@@ -201,13 +209,17 @@ void TForm1::Button1Click(ui::Control*) {
         vrin::CheckRecipe(recipe);
     } catch (const vrin::FlakeNumberError&) {
         current_.reset();
-        offHistory_ = true;
+        offHistory_ = !startingUp_;
+        shown_ = !startingUp_;
         UpdateHistoryItems();
         return;
     }
-    history_.Add({recipe, startPen});
     current_ = recipe;
+    shown_ = !startingUp_;
     offHistory_ = false;
+    if (shown_) {
+        history_.Add({recipe, startPen});
+    }
     UpdateHistoryItems();
 }
 
@@ -228,6 +240,7 @@ void TForm1::ReplayKept(const KeptFlake& flake) {
     });
     Drawn = 1;
     current_ = vrin::CaptureRecipe(settings_, flake.recipe.State);
+    shown_ = true;
     offHistory_ = false;
     if (!exact) {
         ShowPanelNotice("Core " + vrin::IntToStr(flake.recipe.Core) + " is above Comb " +
@@ -266,11 +279,23 @@ std::string TForm1::CurrentFlakeNumber() const {
     return current_ ? vrin::FormatFlakeNumber(*current_) : std::string();
 }
 
-// A number that cannot be read is refused with what is wrong with it, before anything changes.
-// A good one is drawn and recorded as a new flake, after the current one.
+std::string TForm1::ShownFlakeNumber() const {
+    return shown_ ? CurrentFlakeNumber() : std::string();
+}
+
+// A number that cannot be read is refused inside the dialog with what is wrong with it, and
+// nothing changes. A good one is drawn and recorded as a new flake, after the current one.
 void TForm1::FlakeNumberClick(ui::Control*) {
+    const auto check = [](const std::string& text) -> std::optional<ui::NumberFault> {
+        try {
+            vrin::ParseFlakeNumber(text);
+        } catch (const vrin::FlakeNumberError& error) {
+            return ui::NumberFault{error.what(), error.Position()};
+        }
+        return std::nullopt;
+    };
     const std::optional<std::string> typed =
-        toolkit_.Dialogs().AskFlakeNumber(CurrentFlakeNumber());
+        toolkit_.Dialogs().AskFlakeNumber(ShownFlakeNumber(), check);
     if (!typed) {
         return;
     }
@@ -321,8 +346,10 @@ void TForm1::PrintDialogClick(ui::Control*) {
 }
 
 void TForm1::AboutClick(ui::Control*) {
-    std::string number = CurrentFlakeNumber();
-    if (number.empty()) {
+    std::string number = ShownFlakeNumber();
+    if (!shown_) {
+        number = "none yet (no flake has been drawn in the window)";
+    } else if (number.empty()) {
         number = "none (this flake's settings are outside what a number holds)";
     }
     toolkit_.Dialogs().ShowAbout(

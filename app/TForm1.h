@@ -122,6 +122,8 @@ class TForm1 : public vrin::ui::FormEvents {
     const std::optional<vrin::FlakeRecipe>& CurrentRecipe() const { return current_; }
     // Its written flake number; empty where there is none.
     std::string CurrentFlakeNumber() const;
+    // The number of the flake the window shows; empty before the window has shown one.
+    std::string ShownFlakeNumber() const;
     const vrin::History<KeptFlake>& Flakes() const { return history_; }
 
     // The shortcuts of the context menu, as the menu shows them.
@@ -179,4 +181,8 @@ class TForm1 : public vrin::ui::FormEvents {
     // The flake shown is not in the history (it has no number): Back goes to the history's
     // current entry instead of the one before it.
     bool offHistory_ = false;
+    // FormCreate's Test Draw runs: the window is hidden and the flake is never seen.
+    bool startingUp_ = false;
+    // The window has shown a flake: the current one is on it.
+    bool shown_ = false;
 };

@@ -55,8 +55,9 @@ FlakeNumberError::FlakeNumberError(Kind kind, const std::string& detail)
     : VrinError(detail), kind_(kind) {}
 
 FlakeNumberError::FlakeNumberError(Kind kind, const std::string& shownNumber,
-                                   const std::string& detail)
-    : VrinError("'" + shownNumber + "' is not a valid flake number: " + detail), kind_(kind) {}
+                                   const std::string& detail, int32_t position)
+    : VrinError("'" + shownNumber + "' is not a valid flake number: " + detail), kind_(kind),
+      position_(position) {}
 
 PrinterError::PrinterError(Kind kind, const std::string& detail)
     : VrinError(PrinterMessage(kind, detail)), kind_(kind) {}

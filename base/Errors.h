@@ -78,12 +78,16 @@ class FlakeNumberError : public VrinError {
     };
     // A setting outside its range, with no number to name.
     FlakeNumberError(Kind kind, const std::string& detail);
-    // `shownNumber` is the number as typed, already made fit to show.
-    FlakeNumberError(Kind kind, const std::string& shownNumber, const std::string& detail);
+    // `shownNumber` is the number as typed, already made fit to show; `position` the character
+    // at fault, counted from 1 in the text as typed (0 where the fault is not one character).
+    FlakeNumberError(Kind kind, const std::string& shownNumber, const std::string& detail,
+                     int32_t position = 0);
     Kind GetKind() const { return kind_; }
+    int32_t Position() const { return position_; }
 
   private:
     Kind kind_;
+    int32_t position_ = 0;
 };
 
 class PrinterError : public VrinError {

@@ -291,7 +291,8 @@ std::string ReadSymbols(const std::string& text, Symbols& word) {
         } else if (!c.valid || !IsSeparator(c.code)) {
             throw FlakeNumberError(Kind::BadCharacter, ShownText(text),
                                    BadCharacterName(text, at, c) + " at position " +
-                                       std::to_string(position) + " is not used in flake numbers");
+                                       std::to_string(position) + " is not used in flake numbers",
+                                   static_cast<int32_t>(position));
         }
         at += c.length;
     }

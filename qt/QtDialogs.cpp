@@ -170,7 +170,8 @@ std::optional<ui::SaveAsRequest> QtDialogs::AskSaveAs(const ui::Size& defaultSiz
     return request;
 }
 
-std::optional<std::string> QtDialogs::AskFlakeNumber(const std::string& current) {
+std::optional<std::string> QtDialogs::AskFlakeNumber(const std::string& current,
+                                                     const ui::NumberCheck& check) {
     QDialog dialog(parent_);
     dialog.setObjectName(QString::fromLatin1(FlakeNumberDialogName));
     dialog.setWindowTitle(QStringLiteral("Flake Number"));
@@ -191,11 +192,41 @@ std::optional<std::string> QtDialogs::AskFlakeNumber(const std::string& current)
     prompt->setBuddy(typed);
     layout->addWidget(prompt);
     layout->addWidget(typed);
-    layout->addWidget(okCancel(dialog, QStringLiteral("Draw")));
+    auto* fault = new QLabel(&dialog);
+    fault->setObjectName(QString::fromLatin1(NumberFaultName));
+    fault->setWordWrap(true);
+    fault->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fault->hide();
+    layout->addWidget(fault);
+    QDialogButtonBox* buttons = okCancel(dialog, QStringLiteral("Draw"));
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(
+        buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, &check, typed, fault] {
+            const std::optional<ui::NumberFault> wrong = check(typed->text().toStdString());
+            if (!wrong) {
+                dialog.accept();
+                return;
+            }
+            fault->setText(fromUtf8(wrong->message));
+            fault->show();
+            typed->setFocus(Qt::OtherFocusReason);
+            // The position counts characters; a QString counts UTF-16 units.
+            const QString text = typed->text();
+            int at = 0;
+            for (int32_t k = 1; k < wrong->position && at < text.size(); ++k) {
+                at += text[at].isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+            }
+            if (wrong->position > 0 && at < text.size()) {
+                typed->setSelection(at, text[at].isHighSurrogate() ? 2 : 1);
+            } else {
+                typed->selectAll();
+            }
+        });
+    layout->addWidget(buttons);
     typed->setFocus(Qt::OtherFocusReason);
     dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(QStringLiteral("M")) * 28);
 
-    if (dialog.exec() != QDialog::Accepted || typed->text().trimmed().isEmpty()) {
+    if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
     return typed->text().toStdString();

@@ -16,7 +16,8 @@ class QtDialogs : public ui::CommandDialogs {
     void SetParent(QWidget* window) { parent_ = window; }
 
     std::optional<ui::SaveAsRequest> AskSaveAs(const ui::Size& defaultSize) override;
-    std::optional<std::string> AskFlakeNumber(const std::string& current) override;
+    std::optional<std::string> AskFlakeNumber(const std::string& current,
+                                              const ui::NumberCheck& check) override;
     void ShowAbout(const std::string& title, const std::string& text) override;
     void CopyImage(const raster::ConstPixelView& pixels, const std::string& svg) override;
     bool PrintWithDialog(const std::string& title, ui::Orientation orientation,
@@ -27,6 +28,7 @@ class QtDialogs : public ui::CommandDialogs {
     static constexpr const char* FlakeNumberDialogName = "flakeNumber";
     static constexpr const char* CurrentNumberName = "currentNumber";
     static constexpr const char* TypedNumberName = "typedNumber";
+    static constexpr const char* NumberFaultName = "numberFault";
     static constexpr const char* WidthName = "width";
     static constexpr const char* HeightName = "height";
     static constexpr const char* TransparentName = "transparent";

@@ -58,6 +58,15 @@ struct SaveAsRequest {
     bool replaceExisting = false;
 };
 
+// What is wrong with a typed flake number: the message the dialog shows, and the character to
+// select, counted from 1 in the text as typed (0 selects the whole text).
+struct NumberFault {
+    std::string message;
+    int32_t position = 0;
+};
+// Checks the text typed in the flake number dialog; nothing where it is a good number.
+using NumberCheck = std::function<std::optional<NumberFault>(const std::string& typed)>;
+
 // Draws one page of `width` x `height` device pixels on `page`.
 using PageDrawing = std::function<void(Surface& page, int32_t width, int32_t height)>;
 
@@ -72,8 +81,11 @@ class CommandDialogs {
     virtual std::optional<SaveAsRequest> AskSaveAs(const Size& defaultSize) = 0;
 
     // Shows `current` (selectable and copyable; empty where there is none yet) and a field to
-    // type a number in; the text typed, or nothing where the user cancels.
-    virtual std::optional<std::string> AskFlakeNumber(const std::string& current) = 0;
+    // type a number in. Draw runs `check` on the text typed: a fault keeps the dialog open with
+    // the text as typed, says what is wrong inside the dialog and selects the fault. The text of
+    // a good number, or nothing where the user cancels.
+    virtual std::optional<std::string> AskFlakeNumber(const std::string& current,
+                                                      const NumberCheck& check) = 0;
 
     // The About box: `title` as its caption, `text` (lines split at "\n") as its body.
     virtual void ShowAbout(const std::string& title, const std::string& text) = 0;

@@ -153,6 +153,7 @@ void focusAll(HWND dialog, int id) {
 struct FlakeNumberState : DialogState {
     std::wstring current;
     std::wstring typed;
+    const ui::NumberCheck* check = nullptr;
     void Init(HWND dialog) override {
         SetDlgItemTextW(dialog, Win32Dialogs::CurrentNumberId, current.c_str());
         SendDlgItemMessageW(dialog, Win32Dialogs::TypedNumberId, EM_SETCUEBANNER, TRUE,
@@ -161,13 +162,27 @@ struct FlakeNumberState : DialogState {
     }
     bool Accept(HWND dialog) override {
         typed = WindowText(GetDlgItem(dialog, Win32Dialogs::TypedNumberId));
-        return true;
+        const std::optional<ui::NumberFault> wrong = (*check)(Utf8(typed));
+        if (!wrong) {
+            return true;
+        }
+        SetDlgItemTextW(dialog, Win32Dialogs::NumberFaultId, Wide(wrong->message).c_str());
+        HWND edit = GetDlgItem(dialog, Win32Dialogs::TypedNumberId);
+        SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+        // The position counts characters; the edit control counts UTF-16 units.
+        size_t at = 0;
+        for (int32_t k = 1; k < wrong->position && at < typed.size(); ++k) {
+            at += IS_HIGH_SURROGATE(typed[at]) && at + 1 < typed.size() ? 2 : 1;
+        }
+        if (wrong->position > 0 && at < typed.size()) {
+            const size_t end = at + (IS_HIGH_SURROGATE(typed[at]) ? 2 : 1);
+            SendMessageW(edit, EM_SETSEL, at, end);
+        } else {
+            SendMessageW(edit, EM_SETSEL, 0, -1);
+        }
+        return false;
     }
 };
-
-bool blank(const std::wstring& text) {
-    return text.find_first_not_of(L" \t\r\n") == std::wstring::npos;
-}
 
 struct SizeState : DialogState {
     std::wstring fileName;
@@ -327,18 +342,21 @@ std::optional<ui::SaveAsRequest> Win32Dialogs::AskSaveAs(const ui::Size& default
     return request;
 }
 
-std::optional<std::string> Win32Dialogs::AskFlakeNumber(const std::string& current) {
-    DialogTemplate layout(L"Flake Number", 200, 92);
+std::optional<std::string> Win32Dialogs::AskFlakeNumber(const std::string& current,
+                                                        const ui::NumberCheck& check) {
+    DialogTemplate layout(L"Flake Number", 200, 118);
     layout.Add(StaticAtom, SS_LEFT, 7, 7, 186, 9, -1, L"The number of this flake:");
     layout.Add(EditAtom, WS_BORDER | WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL, 7, 18, 186, 12,
                CurrentNumberId);
     layout.Add(StaticAtom, SS_LEFT, 7, 37, 186, 9, -1, L"&Type a flake number to draw its flake:");
     layout.Add(EditAtom, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 7, 48, 186, 12, TypedNumberId);
-    layout.Add(ButtonAtom, BS_DEFPUSHBUTTON | WS_TABSTOP, 89, 71, 50, 14, IDOK, L"Draw");
-    layout.Add(ButtonAtom, BS_PUSHBUTTON | WS_TABSTOP, 143, 71, 50, 14, IDCANCEL, L"Cancel");
+    layout.Add(StaticAtom, SS_LEFT | SS_NOPREFIX, 7, 64, 186, 26, NumberFaultId);
+    layout.Add(ButtonAtom, BS_DEFPUSHBUTTON | WS_TABSTOP, 89, 97, 50, 14, IDOK, L"Draw");
+    layout.Add(ButtonAtom, BS_PUSHBUTTON | WS_TABSTOP, 143, 97, 50, 14, IDCANCEL, L"Cancel");
     FlakeNumberState state;
     state.current = Wide(current);
-    if (!runDialog(owner_, layout, state) || blank(state.typed)) {
+    state.check = &check;
+    if (!runDialog(owner_, layout, state)) {
         return std::nullopt;
     }
     return Utf8(state.typed);

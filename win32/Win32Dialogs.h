@@ -16,7 +16,8 @@ class Win32Dialogs : public ui::CommandDialogs {
     void SetOwner(HWND owner) { owner_ = owner; }
 
     std::optional<ui::SaveAsRequest> AskSaveAs(const ui::Size& defaultSize) override;
-    std::optional<std::string> AskFlakeNumber(const std::string& current) override;
+    std::optional<std::string> AskFlakeNumber(const std::string& current,
+                                              const ui::NumberCheck& check) override;
     void ShowAbout(const std::string& title, const std::string& text) override;
     void CopyImage(const raster::ConstPixelView& pixels, const std::string& svg) override;
     bool PrintWithDialog(const std::string& title, ui::Orientation orientation,
@@ -30,6 +31,7 @@ class Win32Dialogs : public ui::CommandDialogs {
     static constexpr int TransparentId = 203;
     static constexpr int MemoryId = 204;
     static constexpr int SizeRefusalId = 205;
+    static constexpr int NumberFaultId = 206;
 
   private:
     HWND owner_ = nullptr;

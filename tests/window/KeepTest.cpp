@@ -161,6 +161,7 @@ class KeepTest : public QObject {
     void keptFilesAreWhatTheirNumberMakes_data();
     void keptFilesAreWhatTheirNumberMakes();
     void printPreview();
+    void beforeTheFirstDraw();
     void about();
 
   private:
@@ -254,12 +255,14 @@ void KeepTest::history_data() {
     QTest::addColumn<int>("shows");
     QTest::addColumn<bool>("back");
     QTest::addColumn<bool>("forward");
-    QTest::newRow("draw, draw, back") << "DDB" << 0 << true << true;
+    // The start-up flake was never shown: it is not in the history.
+    QTest::newRow("one draw: nothing to go back to") << "D" << 0 << false << false;
+    QTest::newRow("draw, draw, back") << "DDB" << 0 << false << true;
     QTest::newRow("back twice, forward once") << "DDDBBF" << 1 << true << true;
     QTest::newRow("back and forward to the end") << "DDBF" << 1 << true << false;
     QTest::newRow("forward at the end does nothing") << "DDF" << 1 << true << false;
     QTest::newRow("draw after back drops the forward part") << "DDDBBDF" << 3 << true << false;
-    QTest::newRow("back after a draw after back") << "DDDBBDB" << 0 << true << true;
+    QTest::newRow("back after a draw after back") << "DDDBBDB" << 0 << false << true;
     // Draw 4 has no BG Color: its background is the pen colour draw 3 left, not draw 5's.
     QTest::newRow("no BG Color: the background it was drawn on") << "DDDDDDB" << 4 << true << true;
 }
@@ -333,6 +336,8 @@ void KeepTest::flakeNumber_data() {
     QTest::newRow("two neighbours swapped") << "swap" << false;
     QTest::newRow("one character short") << "short" << false;
     QTest::newRow("a letter numbers do not use") << "U" << false;
+    QTest::newRow("nothing typed") << "empty" << false;
+    QTest::newRow("only blanks and dashes") << "blank" << false;
 }
 
 // A valid number draws its flake again, pixel for pixel, with its settings; an invalid one says
@@ -365,11 +370,29 @@ void KeepTest::flakeNumber() {
         number.chop(1);
     } else if (change == "U") {
         number[8] = 'U';
+    } else if (change == "empty") {
+        number.clear();
+    } else if (change == "blank") {
+        number = " - -  ";
     }
     QString shownNumber;
-    DialogAnswerer answerer({typeNumber(number, &shownNumber)});
+    // A number refused keeps the dialog open: what it then shows, before it is cancelled.
+    QString fault, kept, selected;
+    bool stayed = false;
+    DialogAnswerer answerer({[&](QWidget* dialog) {
+        typeNumber(number, &shownNumber)(dialog);
+        if (valid) {
+            return;
+        }
+        stayed = dialog->isVisible();
+        auto* why = child<QLabel>(dialog, vrin::QtDialogs::NumberFaultName);
+        fault = why->isVisible() ? why->text() : QString();
+        auto* typed = child<QLineEdit>(dialog, vrin::QtDialogs::TypedNumberName);
+        kept = typed->text();
+        selected = typed->selectedText();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }});
     trigger("Flake Number...");
-    QTest::qWait(50);
 
     QCOMPARE(shownNumber.toStdString(), secondNumber);
     if (valid) {
@@ -387,9 +410,12 @@ void KeepTest::flakeNumber() {
         message = e.what();
     }
     QVERIFY(!message.empty());
-    QCOMPARE(answerer.seen().size(), size_t(2));
-    QCOMPARE(answerer.seen()[1].className, QString("QMessageBox"));
-    QCOMPARE(answerer.seen()[1].text.toStdString(), vrin::ui::ErrorBoxText(message));
+    QCOMPARE(answerer.seen().size(), size_t(1));
+    QVERIFY(stayed);
+    QCOMPARE(fault.toStdString(), message);
+    QCOMPARE(kept, number);
+    // The character at fault where there is one, else the whole text.
+    QCOMPARE(selected, change == "U" ? QString("U") : number);
     QCOMPARE(shown().settings, second.settings);
     QCOMPARE(FirstDifference(second.drawing, shown().drawing), std::string());
     QCOMPARE(form().Flakes().Size(), flakes);
@@ -796,6 +822,46 @@ void KeepTest::printPreview() {
     QCOMPARE(answerer.seen().size(), size_t(1));
     QCOMPARE(answerer.seen()[0].className, QString("QPrintPreviewDialog"));
     QCOMPARE(pages, 1);
+}
+
+// Before the first Test Draw the window shows no flake: Back is off, Flake Number... and About
+// name none, and Save As keeps the start-up flake under its own number.
+void KeepTest::beforeTheFirstDraw() {
+    QVERIFY(!form().BackItem->Enabled());
+    QVERIFY(!menuAction(window(), "Back")->isEnabled());
+    QCOMPARE(form().Flakes().Size(), size_t(0));
+    const std::string number = form().CurrentFlakeNumber();
+    QVERIFY(!number.empty());
+
+    QString shownNumber = "unread";
+    {
+        DialogAnswerer numberDialog({[&shownNumber](QWidget* dialog) {
+            shownNumber = child<QLineEdit>(dialog, vrin::QtDialogs::CurrentNumberName)->text();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }});
+        trigger("Flake Number...");
+    }
+    QCOMPARE(shownNumber, QString());
+
+    QString about;
+    {
+        DialogAnswerer answerer({[&about](QWidget* dialog) {
+            about = static_cast<QMessageBox*>(dialog)->text();
+            static_cast<QDialog*>(dialog)->accept();
+        }});
+        trigger("About Vrin");
+    }
+    QVERIFY2(about.endsWith("\nnone yet (no flake has been drawn in the window)"),
+             qPrintable(about));
+
+    const QString path = QDir::current().filePath("start.png");
+    {
+        DialogAnswerer answerer(saveAsAnswers(path, QSize(120, 90), false));
+        trigger("Save As...");
+    }
+    QVERIFY(QByteArray::fromStdString(ReadBytes(path.toStdString())) ==
+            rendered(number, QSize(120, 90), "png", false));
+    QVERIFY(!form().BackItem->Enabled());
 }
 
 void KeepTest::about() {
