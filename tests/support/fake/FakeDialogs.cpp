@@ -1,0 +1,59 @@
+#include "FakeDialogs.h"
+
+#include "RecordingSurface.h"
+
+namespace vrin::test {
+
+namespace {
+
+template <class Answer> std::optional<Answer> Next(std::deque<Answer>& answers) {
+    if (answers.empty()) {
+        return std::nullopt;
+    }
+    Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+} // namespace
+
+std::optional<ui::SaveAsRequest> FakeDialogs::AskSaveAs(const ui::Size& defaultSize) {
+    saveAsOffered.push_back(defaultSize);
+    return Next(saveAsAnswers);
+}
+
+std::optional<std::string> FakeDialogs::AskFlakeNumber(const std::string& current,
+                                                       const ui::NumberCheck& check) {
+    flakeNumbersShown.push_back(current);
+    while (std::optional<std::string> typed = Next(flakeNumberAnswers)) {
+        const std::optional<ui::NumberFault> fault = check(*typed);
+        if (!fault) {
+            return typed;
+        }
+        numberFaults.push_back(*fault);
+    }
+    return std::nullopt;
+}
+
+void FakeDialogs::ShowAbout(const std::string&, const std::string& text) {
+    aboutTexts.push_back(text);
+}
+
+void FakeDialogs::CopyImage(const raster::ConstPixelView& pixels, const std::string& svg) {
+    copies.push_back({pixels.width, pixels.height, !svg.empty()});
+}
+
+bool FakeDialogs::PrintWithDialog(const std::string& title, ui::Orientation,
+                                  const ui::PageDrawing& draw) {
+    printTitles.push_back(title);
+    RecordingSurface page;
+    draw(page, 3300, 2550);
+    std::vector<std::string> texts;
+    for (const Call& call : page.only(Call::TextOut)) {
+        texts.push_back(call.text);
+    }
+    printPageTexts.push_back(texts);
+    return Next(printAnswers).value_or(false);
+}
+
+} // namespace vrin::test

@@ -1,0 +1,49 @@
+// The commands' dialogs of the fake backend: each answers from a queue that the test fills (and
+// cancels where the queue is empty), and records what the program showed in it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/Dialogs.h"
+
+namespace vrin::test {
+
+struct CopiedImage {
+    int32_t width;
+    int32_t height;
+    bool withSvg;
+};
+
+class FakeDialogs : public ui::CommandDialogs {
+  public:
+    std::optional<ui::SaveAsRequest> AskSaveAs(const ui::Size& defaultSize) override;
+    // Takes the typed answers in turn as a user retyping after a refusal does: the first good
+    // one, or nothing (cancelled) once the queue is empty.
+    std::optional<std::string> AskFlakeNumber(const std::string& current,
+                                              const ui::NumberCheck& check) override;
+    void ShowAbout(const std::string& title, const std::string& text) override;
+    void CopyImage(const raster::ConstPixelView& pixels, const std::string& svg) override;
+    bool PrintWithDialog(const std::string& title, ui::Orientation orientation,
+                         const ui::PageDrawing& draw) override;
+
+    std::deque<ui::SaveAsRequest> saveAsAnswers;
+    std::deque<std::string> flakeNumberAnswers;
+    // True prints; false, or an empty queue, cancels.
+    std::deque<bool> printAnswers;
+
+    std::vector<ui::Size> saveAsOffered;
+    std::vector<std::string> flakeNumbersShown;
+    // What the dialog said of each refused answer.
+    std::vector<ui::NumberFault> numberFaults;
+    std::vector<std::string> aboutTexts;
+    std::vector<CopiedImage> copies;
+    std::vector<std::string> printTitles;
+    // Text drawn on the print dialog's page, each time it was drawn.
+    std::vector<std::vector<std::string>> printPageTexts;
+};
+
+} // namespace vrin::test
