@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=${1:-build/fuzz}
 seconds=${FUZZ_SECONDS:-60}
-targets=(fuzz_settings_load fuzz_strtoint fuzz_flake_number fuzz_render_options)
+targets=(fuzz_settings_load fuzz_strtoint fuzz_flake_number fuzz_render_options fuzz_row_deflate)
 
 # Only the fuzz targets and the libraries they link are built; tests are not configured.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
