@@ -320,9 +320,26 @@ void TForm1::SaveAsClick(ui::Control*) {
         return;
     }
     const std::unique_ptr<vrin::ExportFlake> flake = ShownFlake();
-    vrin::SaveFlakeAs(toolkit_, *request, *flake, CurrentFlakeNumber());
+    const std::string number = CurrentFlakeNumber();
     const std::filesystem::path path(request->path);
-    ShowSaveNotice(path.filename().string(), path.parent_path().string());
+    // Made on a thread of its own: the window repaints meanwhile and takes nothing but Cancel
+    // and the close box. What the work reads (the request, the flake and its own settings) is
+    // made here, before it starts, and nothing of it changes while it runs.
+    const int32_t depth = toolkit_.DisplayDepth();
+    const bool saved = ui::RunLongWork(
+        *form_, "Saving " + path.filename().string(), DrawingArea(),
+        [&](ui::WorkProgress& progress) {
+            vrin::SaveFlakeAs(toolkit_, *request, *flake, number, depth, progress);
+        },
+        [this](ui::WorkProgress& progress) { work_ = &progress; });
+    work_ = nullptr;
+    if (saved) {
+        ShowSaveNotice(path.filename().string(), path.parent_path().string());
+    }
+}
+
+ui::Rect TForm1::DrawingArea() const {
+    return {0, 0, std::max(1, form_->ClientWidth() - PanelWidth), form_->ClientHeight()};
 }
 
 void TForm1::CopyImageClick(ui::Control*) {
@@ -432,8 +449,17 @@ void TForm1::FormClose(ui::Control* Sender) {
 // settings cannot be stored the window stays open; the error box then offers to close anyway.
 //
 // While Print hands a job over, the settings are stored at once, and the window closes (storing
-// them again) when the hand-over has ended and its outcome has been shown.
+// them again) when the hand-over has ended and its outcome has been shown. While a save runs,
+// the user is asked whether to stop it; the window then closes once it has stopped.
 bool TForm1::CloseQuery() {
+    if (work_ != nullptr) {
+        // A save runs: the window closes once it has stopped, when the user wants that.
+        if (toolkit_.Confirm("A save is still running. Stop it and close Vrin?")) {
+            work_->Cancel();
+            closeWhenPrinted_ = true;
+        }
+        return false;
+    }
     if (!closeWithoutSaving_) {
         try {
             FormClose(nullptr);

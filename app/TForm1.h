@@ -27,6 +27,7 @@
 #include "flake/Surface.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
+#include "ui/LongWork.h"
 #include "ui/Menu.h"
 #include "ui/Toolkit.h"
 
@@ -151,6 +152,8 @@ class TForm1 : public vrin::ui::FormEvents {
     void BuildMenu();
     // The short notice after a successful Save As: the file and its folder.
     void ShowSaveNotice(const std::string& fileName, const std::string& folder);
+    // The drawing area left of the panel, in client coordinates.
+    vrin::ui::Rect DrawingArea() const;
     // A short notice across the panel, above "Test Draw".
     void ShowPanelNotice(const std::string& text);
     // Redraws a flake of the history or of a typed number on the window, its settings set
@@ -172,7 +175,10 @@ class TForm1 : public vrin::ui::FormEvents {
     // Print commands running (a second one runs, and is refused, while the first hands its job
     // over), and a close request that waits for them to end.
     int printing_ = 0;
+    // Also set where the close box stopped a save: the window closes when the command ends.
     bool closeWhenPrinted_ = false;
+    // The save running now; null while none runs.
+    vrin::ui::WorkProgress* work_ = nullptr;
     // The user chose to close without saving while the settings could not be stored.
     bool closeWithoutSaving_ = false;
 

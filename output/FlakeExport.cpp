@@ -84,7 +84,8 @@ std::string PixelFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, E
     canvas.SetDrawThreads(request.drawThreads);
     DrawWithProgress(canvas.DrawingSurface(), request, flake, options);
     if (request.format == ExportFormat::Bmp) {
-        return BmpBytes(canvas.Pixels(), BitmapDepthForScreen(toolkit.DisplayDepth()));
+        const int32_t depth = request.displayDepth ? *request.displayDepth : toolkit.DisplayDepth();
+        return BmpBytes(canvas.Pixels(), BitmapDepthForScreen(depth));
     }
     std::vector<ui::ImageText> texts;
     if (!request.flakeNumber.empty()) {
@@ -194,16 +195,38 @@ std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, E
     return bytes;
 }
 
-void SaveFlakeAs(ui::Toolkit& toolkit, const ui::SaveAsRequest& request, ExportFlake& flake,
-                 const std::string& flakeNumber) {
+namespace {
+
+ExportRequest FromDialog(const ui::SaveAsRequest& request, const std::string& flakeNumber) {
     ExportRequest exportRequest;
     exportRequest.format = request.format;
     exportRequest.width = request.width;
     exportRequest.height = request.height;
     exportRequest.transparent = request.transparent;
     exportRequest.flakeNumber = flakeNumber;
-    SaveFlakeAs(toolkit, request.path, exportRequest, flake,
-                request.replaceExisting ? ExistingFile::Replace : ExistingFile::Keep);
+    return exportRequest;
+}
+
+ExistingFile ExistingFrom(const ui::SaveAsRequest& request) {
+    return request.replaceExisting ? ExistingFile::Replace : ExistingFile::Keep;
+}
+
+} // namespace
+
+void SaveFlakeAs(ui::Toolkit& toolkit, const ui::SaveAsRequest& request, ExportFlake& flake,
+                 const std::string& flakeNumber) {
+    SaveFlakeAs(toolkit, request.path, FromDialog(request, flakeNumber), flake,
+                ExistingFrom(request));
+}
+
+void SaveFlakeAs(ui::Toolkit& toolkit, const ui::SaveAsRequest& request, ExportFlake& flake,
+                 const std::string& flakeNumber, int32_t displayDepth, ui::WorkProgress& progress) {
+    ExportRequest exportRequest = FromDialog(request, flakeNumber);
+    exportRequest.displayDepth = displayDepth;
+    exportRequest.progress = [&progress](double fraction) { progress.Report(fraction); };
+    const std::string bytes = FlakeFileBytes(toolkit, exportRequest, flake);
+    progress.CheckCancelled();
+    WriteExportFile(request.path, bytes, ExistingFrom(request));
 }
 
 void WriteExportFile(const std::string& path, const std::string& bytes, ExistingFile existing) {

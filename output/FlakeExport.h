@@ -20,6 +20,7 @@
 #include "flake/FlakeSettings.h"
 #include "flake/Surface.h"
 #include "ui/Dialogs.h"
+#include "ui/LongWork.h"
 #include "ui/Toolkit.h"
 
 namespace vrin {
@@ -84,6 +85,9 @@ struct ExportRequest {
     // The threads that the draw of a BMP or PNG image may use, 0 for one per core; a series made
     // on several threads at once draws each of its flakes on one.
     unsigned drawThreads = 0;
+    // The display depth that a BMP follows (ui::Toolkit::DisplayDepth); asked of the toolkit
+    // where none is given. Work off the window's thread takes it before it starts.
+    std::optional<int32_t> displayDepth;
 };
 
 // Whether an existing file of the name is replaced.
@@ -146,6 +150,13 @@ void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequ
 // number, and an empty number with any other flake.
 void SaveFlakeAs(ui::Toolkit& toolkit, const ui::SaveAsRequest& request, ExportFlake& flake,
                  const std::string& flakeNumber);
+
+// The same as long work off the window's thread (ui/LongWork.h): `displayDepth` as the toolkit
+// gave it on the window's thread, the progress reported to `progress`. After a Cancel it throws
+// WorkCancelled and writes nothing; a Cancel that comes while the file is being written is too
+// late, and the file is kept.
+void SaveFlakeAs(ui::Toolkit& toolkit, const ui::SaveAsRequest& request, ExportFlake& flake,
+                 const std::string& flakeNumber, int32_t displayDepth, ui::WorkProgress& progress);
 
 // Writes `bytes` to `path` as SaveFlakeAs does.
 void WriteExportFile(const std::string& path, const std::string& bytes, ExistingFile existing);

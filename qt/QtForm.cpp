@@ -6,13 +6,16 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -270,6 +273,116 @@ ui::MenuItem& QtForm::AddMenuItem(const std::string& caption, const std::string&
     menu_->addAction(action);
     menuItems_.push_back(std::make_unique<ActionItem>(action));
     return *menuItems_.back();
+}
+
+// A strip over the bottom of the drawing area: the caption, the bar and Cancel. Everything else
+// on the window is greyed, so that nothing given during the work runs after it.
+void QtForm::ShowWork(const std::string& caption, const ui::Rect& area,
+                      std::function<void()> cancel) {
+    if (work_ == nullptr) {
+        work_ = new QWidget(this);
+        work_->setAutoFillBackground(true);
+        work_->setBackgroundRole(QPalette::Window);
+        auto* layout = new QHBoxLayout(work_);
+        layout->setContentsMargins(4, 2, 4, 2);
+        workCaption_ = new QLabel(work_);
+        workBar_ = new QProgressBar(work_);
+        workBar_->setObjectName(QString::fromLatin1(WorkBarName));
+        workBar_->setRange(0, 1000);
+        workBar_->setTextVisible(false);
+        auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), work_);
+        cancelButton->setObjectName(QString::fromLatin1(WorkCancelName));
+        cancelButton->setAutoDefault(false);
+        workCaption_->setBuddy(workBar_);
+        layout->addWidget(workCaption_);
+        layout->addWidget(workBar_, 1);
+        layout->addWidget(cancelButton);
+        QObject::connect(cancelButton, &QPushButton::clicked, this, [this] {
+            if (cancelWork_) {
+                cancelWork_();
+            }
+        });
+        workEscape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        workEscape_->setContext(Qt::WindowShortcut);
+        QObject::connect(workEscape_, &QShortcut::activated, this, [this] {
+            if (cancelWork_) {
+                cancelWork_();
+            }
+        });
+    }
+    cancelWork_ = std::move(cancel);
+    workCaption_->setText(QString::fromStdString(caption));
+    workBar_->setValue(0);
+    focusBeforeWork_ = QApplication::focusWidget();
+    greyed_.clear();
+    for (QObject* child : children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget != nullptr && widget != work_ && widget != notice_ && !widget->isWindow() &&
+            widget->isEnabled()) {
+            widget->setEnabled(false);
+            greyed_.emplace_back(widget);
+        }
+    }
+    greyedActions_.clear();
+    for (QAction* action : actions()) {
+        if (action->isEnabled()) {
+            action->setEnabled(false);
+            greyedActions_.push_back(action);
+        }
+    }
+    const int h = std::min(std::max(1, area.height), work_->sizeHint().height());
+    work_->setGeometry(area.left, area.top + area.height - h, std::max(1, area.width), h);
+    work_->show();
+    work_->raise();
+    workEscape_->setEnabled(true);
+    work_->findChild<QPushButton*>(QString::fromLatin1(WorkCancelName))
+        ->setFocus(Qt::OtherFocusReason);
+}
+
+void QtForm::SetWorkDone(double fraction) {
+    if (workBar_ != nullptr) {
+        workBar_->setValue(static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 1000.0));
+    }
+}
+
+void QtForm::EndWork() {
+    cancelWork_ = nullptr;
+    if (work_ == nullptr) {
+        return;
+    }
+    workEscape_->setEnabled(false);
+    work_->hide();
+    for (const QPointer<QWidget>& widget : greyed_) {
+        if (widget) {
+            widget->setEnabled(true);
+        }
+    }
+    greyed_.clear();
+    for (QAction* action : greyedActions_) {
+        action->setEnabled(true);
+    }
+    greyedActions_.clear();
+    if (focusBeforeWork_) {
+        focusBeforeWork_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool QtForm::TakeEventsUntil(const std::function<bool()>& finished) {
+    if (finished()) {
+        return true;
+    }
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(15);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (finished()) {
+            loop.quit();
+        }
+    });
+    poll.start();
+    loop.exec();
+    // Only the poll quits the loop; anything else is the application quitting.
+    return finished();
 }
 
 // A right click on the drawing area, not on the panel; the Menu key wherever the focus is, but

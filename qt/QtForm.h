@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 
@@ -19,8 +20,11 @@
 #include "qt/PainterSurface.h"
 #include "ui/Form.h"
 
+class QAction;
 class QLabel;
 class QMenu;
+class QProgressBar;
+class QShortcut;
 class QTimer;
 
 namespace vrin {
@@ -57,6 +61,11 @@ class QtForm : public QWidget, public ui::Form {
     void ShowNotice(const std::string& text, const ui::Rect& area) override;
     ui::MenuItem& AddMenuItem(const std::string& caption, const std::string& shortcut,
                               std::function<void()> command, bool startsGroup) override;
+    void ShowWork(const std::string& caption, const ui::Rect& area,
+                  std::function<void()> cancel) override;
+    void SetWorkDone(double fraction) override;
+    void EndWork() override;
+    bool TakeEventsUntil(const std::function<bool()>& finished) override;
     // The client size times the device pixel ratio, each side rounded.
     ui::Size DrawingSize() const override;
 
@@ -70,6 +79,10 @@ class QtForm : public QWidget, public ui::Form {
     QLabel* Notice() const { return notice_; }
     // The drawing area's context menu, for tests.
     QMenu* ContextMenu() const { return menu_; }
+    // The strip that long work shows, for tests; null until the first long work.
+    QWidget* WorkStrip() const { return work_; }
+    static constexpr const char* WorkBarName = "workProgress";
+    static constexpr const char* WorkCancelName = "workCancel";
     // Opens the context menu as the keyboard does: at the top left of the drawing area.
     void PopupMenuFromKeyboard();
 
@@ -100,6 +113,15 @@ class QtForm : public QWidget, public ui::Form {
     QTimer* noticeTimer_ = nullptr;
     QMenu* menu_ = nullptr;
     std::vector<std::unique_ptr<ui::MenuItem>> menuItems_;
+    QWidget* work_ = nullptr;
+    QLabel* workCaption_ = nullptr;
+    QProgressBar* workBar_ = nullptr;
+    QShortcut* workEscape_ = nullptr;
+    std::function<void()> cancelWork_;
+    // What ShowWork greyed, given back by EndWork.
+    std::vector<QPointer<QWidget>> greyed_;
+    std::vector<QAction*> greyedActions_;
+    QPointer<QWidget> focusBeforeWork_;
 };
 
 } // namespace vrin

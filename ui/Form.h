@@ -87,6 +87,19 @@ class Form {
     // no click, and lets clicks through to the controls under it.
     virtual void ShowNotice(const std::string& text, const Rect& area) = 0;
 
+    // Long work (ui/LongWork.h). ShowWork shows `caption`, a progress bar and a Cancel button
+    // at the bottom of `area` (client coordinates, left of the panel), and greys every control and
+    // menu item (their clicks, keys and shortcuts are dropped, not kept for later) until
+    // EndWork, which gives them back as they were. `cancel` runs on the Cancel button and on
+    // Escape. SetWorkDone shows the fraction done, 0 to 1.
+    virtual void ShowWork(const std::string& caption, const Rect& area,
+                          std::function<void()> cancel) = 0;
+    virtual void SetWorkDone(double fraction) = 0;
+    virtual void EndWork() = 0;
+    // Takes the window's events, repaints included, until `finished` returns true; it is asked
+    // again every few milliseconds. False where the program ends first (its event loop quits).
+    virtual bool TakeEventsUntil(const std::function<bool()>& finished) = 0;
+
     // Adds an item at the end of the drawing area's context menu (ui/Menu.h); `startsGroup` puts
     // a separator before it. `shortcut` is written the portable way ("Ctrl+Shift+S", "Alt+Left",
     // "F1"); it is shown in the menu and runs the command from anywhere in the window. A command

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/Errors.h"
+#include "win32/Win32Toolkit.h"
 #include "win32/WinText.h"
 #include "win32/WindowFont.h"
 
@@ -283,6 +284,23 @@ bool Win32Form::PreTranslate(const MSG& message) {
     if (hwnd_ == nullptr || (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd))) {
         return false;
     }
+    if (cancelWork_ && message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+        cancelWork_();
+        return true;
+    }
+    if (cancelWork_ && message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
+        message.hwnd == workCancel_) {
+        cancelWork_();
+        return true;
+    }
+    // During long work Cancel alone takes keys: a control inside the greyed panel would still
+    // take the keys of the focus, and Tab would move it there.
+    if (cancelWork_ &&
+        (message.message == WM_KEYDOWN || message.message == WM_KEYUP ||
+         message.message == WM_CHAR) &&
+        (message.hwnd != workCancel_ || message.wParam == VK_TAB)) {
+        return true;
+    }
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && !keyDown(VK_CONTROL) &&
         !keyDown(VK_MENU)) {
         moveFocus(keyDown(VK_SHIFT) ? -1 : 1);
@@ -402,6 +420,99 @@ void Win32Form::ShowNotice(const std::string& text, const ui::Rect& area) {
     SetTimer(hwnd_, NoticeTimer, NoticeMs, nullptr);
 }
 
+// A strip over the bottom of the drawing area: the caption, the bar and Cancel. Everything else
+// on the window is greyed, so that nothing given during the work runs after it.
+void Win32Form::ShowWork(const std::string& caption, const ui::Rect& area,
+                         std::function<void()> cancel) {
+    if (workCancel_ == nullptr) {
+        const auto make = [this](const wchar_t* windowClass, DWORD style, const wchar_t* text) {
+            HWND window = CreateWindowExW(0, windowClass, text, WS_CHILD | style, 0, 0, 10, 10,
+                                          hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+            if (window == nullptr) {
+                throw OutOfResourcesError();
+            }
+            SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+            return window;
+        };
+        workCaption_ = make(L"STATIC", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE, L"");
+        workBar_ = make(PROGRESS_CLASSW, 0, L"");
+        SendMessageW(workBar_, PBM_SETRANGE32, 0, 1000);
+        workCancel_ = make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, L"Cancel");
+    }
+    cancelWork_ = std::move(cancel);
+    SetWindowTextW(workCaption_, Wide(caption).c_str());
+    SendMessageW(workBar_, PBM_SETPOS, 0, 0);
+    focusBeforeWork_ = GetFocus();
+    greyed_.clear();
+    for (HWND child = GetWindow(hwnd_, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (child != workCaption_ && child != workBar_ && child != workCancel_ &&
+            child != notice_ && IsWindowEnabled(child)) {
+            EnableWindow(child, FALSE);
+            greyed_.push_back(child);
+        }
+    }
+    greyedItems_.clear();
+    for (const auto& item : items_) {
+        if (item->Enabled()) {
+            item->SetEnabled(false);
+            greyedItems_.push_back(item.get());
+        }
+    }
+    const int h = std::min(std::max(1, area.height), 26);
+    const int top = area.top + area.height - h;
+    const int width = std::max(1, area.width);
+    const int cancelWidth = std::min(75, width / 3);
+    const int captionWidth = std::min(110, width / 3);
+    SetWindowPos(workCaption_, HWND_TOP, area.left + 4, top + 2, captionWidth, h - 4,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(workBar_, HWND_TOP, area.left + 8 + captionWidth, top + 5,
+                 std::max(1, width - captionWidth - cancelWidth - 20), h - 10,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(workCancel_, HWND_TOP, area.left + width - cancelWidth - 4, top + 2, cancelWidth,
+                 h - 4, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetFocus(workCancel_);
+}
+
+void Win32Form::SetWorkDone(double fraction) {
+    if (workBar_ != nullptr) {
+        SendMessageW(workBar_, PBM_SETPOS,
+                     static_cast<WPARAM>(std::clamp(fraction, 0.0, 1.0) * 1000.0), 0);
+    }
+}
+
+void Win32Form::EndWork() {
+    cancelWork_ = nullptr;
+    if (workCancel_ == nullptr) {
+        return;
+    }
+    for (HWND window : {workCaption_, workBar_, workCancel_}) {
+        ShowWindow(window, SW_HIDE);
+    }
+    for (HWND window : greyed_) {
+        EnableWindow(window, TRUE);
+    }
+    greyed_.clear();
+    for (Item* item : greyedItems_) {
+        item->SetEnabled(true);
+    }
+    greyedItems_.clear();
+    if (focusBeforeWork_ != nullptr && IsWindow(focusBeforeWork_) &&
+        IsChild(hwnd_, focusBeforeWork_)) {
+        SetFocus(focusBeforeWork_);
+    }
+}
+
+bool Win32Form::TakeEventsUntil(const std::function<bool()>& finished) {
+    while (!finished()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 15, QS_ALLINPUT);
+        if (!PumpPendingMessages()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 ui::MenuItem& Win32Form::AddMenuItem(const std::string& caption, const std::string& shortcut,
                                      std::function<void()> command, bool startsGroup) {
     const KeyChord chord = parseShortcut(shortcut);
@@ -502,6 +613,12 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_COMMAND:
+        if (workCancel_ != nullptr && reinterpret_cast<HWND>(lParam) == workCancel_) {
+            if (HIWORD(wParam) == BN_CLICKED && cancelWork_) {
+                cancelWork_();
+            }
+            return 0;
+        }
         Win32Control::ReflectCommand(wParam, lParam);
         return 0;
     case WM_CTLCOLORSTATIC:

@@ -52,6 +52,11 @@ class Win32Form : public WindowObject, public ui::Form {
     void ShowNotice(const std::string& text, const ui::Rect& area) override;
     ui::MenuItem& AddMenuItem(const std::string& caption, const std::string& shortcut,
                               std::function<void()> command, bool startsGroup) override;
+    void ShowWork(const std::string& caption, const ui::Rect& area,
+                  std::function<void()> cancel) override;
+    void SetWorkDone(double fraction) override;
+    void EndWork() override;
+    bool TakeEventsUntil(const std::function<bool()>& finished) override;
 
     // Keys the window handles before they are translated and dispatched: Tab and Shift+Tab move
     // through the Tab order, Enter clicks a focused push button, Shift+F10 opens the context
@@ -67,6 +72,8 @@ class Win32Form : public WindowObject, public ui::Form {
     const DibSection* KeptDrawing() const { return kept_.get(); }
     HWND NoticeWindow() const { return notice_; }
     HMENU ContextMenu() const { return menu_; }
+    // The strip of long work: its Cancel button; null until the first long work.
+    HWND WorkCancelButton() const { return workCancel_; }
 
   protected:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -96,6 +103,14 @@ class Win32Form : public WindowObject, public ui::Form {
     std::vector<Win32Control*> tabStops_;
     HMENU menu_ = nullptr;
     std::vector<std::unique_ptr<Item>> items_;
+    HWND workCaption_ = nullptr;
+    HWND workBar_ = nullptr;
+    HWND workCancel_ = nullptr;
+    std::function<void()> cancelWork_;
+    // What ShowWork greyed, given back by EndWork.
+    std::vector<HWND> greyed_;
+    std::vector<Item*> greyedItems_;
+    HWND focusBeforeWork_ = nullptr;
 };
 
 } // namespace vrin

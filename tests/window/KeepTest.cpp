@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <QXmlStreamReader>
 
@@ -131,6 +133,33 @@ std::vector<DialogAnswerer::Answer> saveAsAnswers(const QString& path, QSize siz
             }};
 }
 
+// Counts the paint events that a widget is served.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// The names of the files in the working folder and below it.
+QStringList filesHere() {
+    QStringList names;
+    QDirIterator files(QDir::currentPath(), QDir::Files | QDir::Hidden | QDir::System,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        names << files.next();
+    }
+    names.sort();
+    return names;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(SettingsChange)
@@ -161,6 +190,8 @@ class KeepTest : public QObject {
     void keptFilesAreWhatTheirNumberMakes_data();
     void keptFilesAreWhatTheirNumberMakes();
     void printPreview();
+    void longSave_data();
+    void longSave();
     void beforeTheFirstDraw();
     void about();
 
@@ -822,6 +853,84 @@ void KeepTest::printPreview() {
     QCOMPARE(answerer.seen().size(), size_t(1));
     QCOMPARE(answerer.seen()[0].className, QString("QPrintPreviewDialog"));
     QCOMPARE(pages, 1);
+}
+
+void KeepTest::longSave_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("cancelled: no file") << true;
+    QTest::newRow("run to its end: the file of the number") << false;
+}
+
+// A large Save As runs off the window's thread: the window shows its progress, greys its
+// controls and menu and still repaints; a Test Draw clicked and a shortcut pressed meanwhile
+// never run, not even afterwards; Cancel leaves no file.
+void KeepTest::longSave() {
+    QFETCH(bool, cancel);
+    // Two flakes: Back is on, and its shortcut would show the first.
+    testDraw();
+    testDraw();
+    const size_t flakes = form().Flakes().Size();
+    const std::string number = form().CurrentFlakeNumber();
+    const QImage before = window().KeptDrawing().copy();
+    const QStringList filesBefore = filesHere();
+    const QString path = QDir::current().filePath("large.png");
+    const QSize size(8000, 6000);
+
+    PaintCounter counter(&window());
+    bool seen = false, greyed = false, cancelShown = false;
+    int paintsAtClick = -1, paintsServed = 0;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* strip = window().WorkStrip();
+        if (strip == nullptr || !strip->isVisible()) {
+            return;
+        }
+        auto* cancelButton =
+            strip->findChild<QPushButton*>(QString::fromLatin1(vrin::QtForm::WorkCancelName));
+        if (!seen) {
+            seen = true;
+            greyed = !form_->controls().testDraw->isEnabled() &&
+                     !menuAction(window(), "Back")->isEnabled();
+            cancelShown = cancelButton->isVisible() && cancelButton->isEnabled();
+            QTest::mouseClick(form_->controls().testDraw, Qt::LeftButton);
+            QTest::keyClick(&window(), Qt::Key_Left, Qt::AltModifier);
+            paintsAtClick = counter.paints;
+            window().update();
+            return;
+        }
+        if (counter.paints > paintsAtClick && paintsServed == 0) {
+            paintsServed = counter.paints - paintsAtClick;
+            if (cancel) {
+                cancelButton->click();
+            }
+        }
+    });
+    poll.start();
+    {
+        DialogAnswerer answerer(saveAsAnswers(path, size, false));
+        trigger("Save As...");
+    }
+    poll.stop();
+    QCoreApplication::processEvents();
+
+    QVERIFY(seen);
+    QVERIFY(greyed);
+    QVERIFY(cancelShown);
+    QVERIFY2(paintsServed > 0, "the window served no repaint while the save ran");
+    QVERIFY(!window().WorkStrip()->isVisible());
+    QVERIFY(form_->controls().testDraw->isEnabled());
+    QVERIFY(menuAction(window(), "Back")->isEnabled());
+    // Neither the click nor the shortcut ran, during the save or after it.
+    QCOMPARE(form().Flakes().Size(), flakes);
+    QCOMPARE(form().CurrentFlakeNumber(), number);
+    QCOMPARE(FirstDifference(before, window().KeptDrawing()), std::string());
+    if (cancel) {
+        QCOMPARE(filesHere(), filesBefore);
+        return;
+    }
+    QVERIFY(QByteArray::fromStdString(ReadBytes(path.toStdString())) ==
+            rendered(number, size, "png", false));
 }
 
 // Before the first Test Draw the window shows no flake: Back is off, Flake Number... and About

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FakeControls.h"
@@ -56,6 +57,22 @@ class FakeForm : public ui::Form {
     }
     ui::MenuItem& AddMenuItem(const std::string& caption, const std::string& shortcut,
                               std::function<void()> command, bool startsGroup) override;
+    // Long work: what is shown is recorded; events are only waited for, there are none here.
+    void ShowWork(const std::string& caption, const ui::Rect&, std::function<void()>) override {
+        workCaption = caption;
+        ++worksShown;
+    }
+    void SetWorkDone(double) override {}
+    void EndWork() override { ++worksEnded; }
+    bool TakeEventsUntil(const std::function<bool()>& finished) override {
+        while (!finished()) {
+            std::this_thread::yield();
+        }
+        return true;
+    }
+    std::string workCaption;
+    int worksShown = 0;
+    int worksEnded = 0;
 
     // The button or the menu item of that caption; throws where there is none.
     FakeButton& ButtonNamed(const std::string& caption);
