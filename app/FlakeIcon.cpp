@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/FlakeIcon.h"
 
 #include "flake/ArmProfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's icon: a flake drawn by the program's own renderer from a fixed seed, so it is the
 // same in every run, on every platform and in the installed picture.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file "VrinF.ini": seven decimal lines (Turn, Color, Comb, Core, then the indexes of
 // BitMap Size, BG Color and Information), each ended by CR LF. Loading assigns the settings
 // through the same operations the user's actions use, so the rules run during the load. Saving

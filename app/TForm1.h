@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window TForm1: the settings panel on the right, the drawing area under and beside it,
 // the start-up sequence (FormCreate), Test Draw, Save Bitmap, Print, End and the close sequence
 // that stores the settings. It is written against the platform seam ui/: a backend supplies the

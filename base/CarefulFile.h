@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The careful file layer: every file the program reads or writes goes through here, so that a
 // failure never leaves a partial file behind and a file is never overwritten by accident.
 // Failures throw the program's file errors (base/Errors.h), naming the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the careful file layer shares on every system: the form of its temporary names, and a new
 // file under one given name, which is a free-name write offered that one name only.
 #include "base/CarefulFile.h"

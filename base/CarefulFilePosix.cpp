@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The careful file layer on POSIX systems.
 #include "base/CarefulFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A switch of the careful file layer for its tests only.
 #pragma once
 

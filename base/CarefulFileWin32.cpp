@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The careful file layer on Windows, over the Win32 file API. Names arrive as UTF-8 and go to the
 // wide-character functions, so any name the file system holds can be used. The reasons in the
 // messages are the system's own texts (FormatMessage), without their closing full stop: the

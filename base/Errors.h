@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The failures of the program, each with the message the user sees in the error box.
 // Every failure is an exception derived from VrinError; the messages are made in Errors.cpp.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flake every draw benchmark draws: one seeded generator in place of the program's for as
 // long as it lives, and a profile made once for the chosen Comb, so that each draw is a Save
 // Bitmap draw (the profile kept, the tooth colours drawn anew) of the same flake on every build.

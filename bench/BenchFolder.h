@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A temporary working folder for a whole benchmark run: made under the system's temporary folder,
 // the current folder while it lives, removed with everything in it at the end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A console reporter that also keeps each benchmark's CPU time per iteration (the median where
 // repetitions are run), so that a benchmark program can print ratios between its benchmarks at
 // the end. CPU time, not wall time: the machines these run on are shared, and a draw or an encode

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least a Qt Widgets program does to show a window: an application object and one empty
 // window of Vrin's size and title, shown at once. The start-up benchmark measures Vrin against it.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Save Bitmap at the largest size, 1600 x 1200 at 24 bits, in a temporary folder: the whole
 // command, its parts (drawing, encoding), and the floor of writing the same number of bytes to
 // the same folder through the same careful file layer (created, written, flushed with fsync).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole flakes drawn the way this build's Save Bitmap and Test Draw draw them, timed with a plain
 // loop, so that the Linux build and the Windows build (which has no Google Benchmark) measure the
 // same work from the same source:

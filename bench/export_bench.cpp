@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Save As and vrin-render, each beside its floor, in one run:
 // - Save As PNG at 1600 x 1200 and 8192 x 8192 beside the plain draw of that size and a raw write
 //   of the same pixels (the image's bytes through the same careful file layer); SVG and PDF at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole flakes drawn on images, measured against what the machine must do at least:
 //
 // - the stroke floor: the pixel writes the teeth's lines need (the pixels each line covers, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Qt Widgets window with text: Vrin's size and title, one label and one push button, shown at
 // once. The start-up benchmark measures Vrin against it beside the bare window, since any window
 // with text pays for Qt's fonts.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up time: from exec to the window mapped on the display, for Vrin, for a bare Qt window of
 # the same size and title (bench_bare_window) and for that window with one label and one push
 # button (bench_label_window), each started RUNS times in turn under one Xvfb (tests/with-xvfb.sh)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's Test Draw at a device pixel ratio of 1 and of 2, side by side: a new flake drawn
 // on the window's drawing in device pixels, then painted over a client area of the same device
 // size as an expose does. The client area is the 632 x 453 that a 640 x 480 window has in a

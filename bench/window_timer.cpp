@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a program and measures the time from its start to the moment its window with a given
 // title is mapped on the X display: the window is shown. It watches the root window's structure
 // events, so it sees the map as it happens instead of polling for it. Then it stops the program

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows build's draw under Wine beside the Linux build's, in one run:
 #   bench/windows-draw.sh [rounds] [repetitions]
 # Builds bench_draw (bench/draw_timing.cpp) for Linux (build/rel), for Windows x86-64

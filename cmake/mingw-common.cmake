@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared part of the mingw-w64 toolchain files: set VRIN_MINGW_TRIPLET and VRIN_WINE_LOADER_NAMES
 # first. Builds Windows executables with the posix-threads compilers, links the C++ and GCC
 # run-time libraries statically (the programs need no DLL beyond Windows' own), and runs them

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The native 32-bit Windows build: cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake ...
 set(VRIN_MINGW_TRIPLET i686-w64-mingw32)
 set(VRIN_WINE_LOADER_NAMES wine)

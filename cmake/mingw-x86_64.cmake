@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The same Windows build for x86-64, for running the Windows tests under a 64-bit-only Wine on
 # machines that cannot execute 32-bit code: cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake
 set(VRIN_MINGW_TRIPLET x86_64-w64-mingw32)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows build's targets, included from the top-level CMakeLists.txt when targeting Windows.
 if(VRIN_SANITIZE OR VRIN_FUZZ)
   message(FATAL_ERROR "VRIN_SANITIZE and VRIN_FUZZ are for the Linux build only")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random arm profile that all six arms of a flake share: for every tooth, the offset of its
 // side-branch tip from the tooth's point on the arm, in units of the tooth spacing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flake/ChoiceSetting.h"
 
 #include "base/Errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One choice setting: a fixed list of item texts and the index of the chosen one, -1 for none.
 // Assigned indexes are clamped; a choice has no change handler, but views are told of changes.
 #pragma once

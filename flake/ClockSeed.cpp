@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flake/ClockSeed.h"
 
 namespace vrin {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seed the program's generator takes at start-up: the time of day on the clock.
 #pragma once
 

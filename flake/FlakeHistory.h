@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flakes drawn in this run, with a current entry to step Back and Forward from, as a browser
 // steps through the pages it showed. A new draw after stepping back drops the entries ahead of
 // the current one. Beyond the capacity the oldest entries are dropped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flake/FlakeMath.h"
 
 namespace vrin {

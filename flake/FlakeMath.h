@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arithmetic of the renderer: rounding with halves to the even neighbour, and rotation.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flake/FlakeNumber.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Flake numbers: a flake's recipe as a short text that a person can read aloud and type back,
 // such as "3F7-K2Q-9XA-0MB-TR4-HZ8-N1C".
 //

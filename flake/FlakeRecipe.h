@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What draws one Test Draw flake again, exactly: the program generator's state at the start of
 // the draw and the settings that the draw reads (Turn, Color, Comb, Core, BG Color and
 // Information). BitMap Size shapes no flake and is not part of it. A mode-0 draw depends on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flake/FlakeRenderer.h"
 
 #include <algorithm>

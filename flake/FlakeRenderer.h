@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws one complete flake on a drawing surface: the background, six arms of Comb teeth each,
 // and, when Information is "On", a block of text beside the flake. The settings are read at the
 // moment of the call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flake/FlakeSettings.h"
 
 namespace vrin {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seven settings that shape a flake and its output, with the two rules that tie them together:
 // the Turn wrap rule keeps Turn in 0..59, and the Comb rule derives Core's upper bound from Comb.
 // The model works without any window; a window shows each setting and forwards input to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flake/IntText.h"
 
 #include "base/Errors.h"

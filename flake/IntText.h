@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one conversion between numbers and text used by the settings, the settings file and the
 // bitmap sizes: StrToInt accepts leading blanks, a sign and the hexadecimal prefixes; IntToStr
 // writes plain decimal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A surface that draws nothing and keeps only its pen colour: a draw on it steps the program's
 // generator through a flake's draws (profile and tooth colours) exactly as a real draw would.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's one pseudo-random generator. The arm profile and the tooth colours both draw from
 // it, in fixed orders. The sequence depends only on the seed: the same with every compiler and
 // standard library. Tests replace the source for a scope to script the draws.

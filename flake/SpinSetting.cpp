@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flake/SpinSetting.h"
 
 #include "flake/IntText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One numeric setting. Its text is the only stored form of the value: the value is read from the
 // text on every use, assignments are clamped to the bounds, and every effective change of the text
 // runs the change handler synchronously, then tells the views.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing surface that the renderer draws on: exactly the operations it needs. A surface
 // keeps its pen, brush and font state between draws. Implementations (an image, the window, a
 // printer page, a recording surface in the tests) live outside the flake library.

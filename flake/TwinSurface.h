@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A surface that hands every operation on to two others, so that one draw (one set of tooth
 // colours from the generator) makes both alike. The first answers for the state it is asked for.
 #pragma once

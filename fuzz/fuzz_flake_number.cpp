@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads any bytes as a typed flake number. The reader must never crash and fails only with a
 // FlakeNumberError; a number it accepts must be written back as the canonical form of the input
 // (capitals, 1 and 0 for I, L and O, no separators, regrouped), read back as the same recipe, and

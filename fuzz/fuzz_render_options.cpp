@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vrin-render's whole command line from arbitrary bytes, split into arguments at each NUL: the
 // reading either gives options or refuses them with a UsageError, never anything else, and never
 // undefined behaviour on the way (huge numbers, odd bundles, a value missing at the end).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the program's own deflate encoder against zlib's inflater: whatever the bytes and the
 // row stride, the stream must be a valid zlib stream of exactly those bytes, and an encoder used
 // again must give the same stream. The input's first byte repeats its data up to 64 times (each

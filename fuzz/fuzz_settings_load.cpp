@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loads arbitrary bytes as the settings file into fresh settings, as at start-up. Whether the
 // load completes or stops, every setting must end in its range with its text in plain decimal
 // form; a stop must be a clean VrinError at the first line that is no integer; and a completed

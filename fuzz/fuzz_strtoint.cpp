@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks StrToInt against a plain reading of the integer text rule, written with string
 // searches instead of digit arithmetic: blanks (code 32) first; then a sign and decimal digits in
 // -2147483648..2147483647, or one of the prefixes "$", "x", "X", "0x", "0X" and at most 32 bits of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets in their own build folder (given as $1) with clang, AddressSanitizer
 # and UndefinedBehaviorSanitizer, and runs each for a bounded time (FUZZ_SECONDS, 60 by default)
 # from the seed corpus in fuzz/corpus/<target>/. Exits non-zero when a target finds a crash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/BitmapDepth.h"
 
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bits per pixel of a saved bitmap: those of the display at the moment of saving, as a
 // device-compatible bitmap has them, or 24 where there is no display to follow.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/BitmapExport.h"
 
 #include "flake/FlakeRenderer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Save Bitmap: the current flake drawn afresh, keeping the arm profile, on an off-screen image of
 // the chosen BitMap Size, written as the next free numbered BMP file in the current folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/BitmapFile.h"
 
 #include "base/CarefulFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing the bytes of a bitmap under the next free numbered name without ever overwriting.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text routines of Save Bitmap and the search for the next free bitmap file name
 // ("Vrin001.Bmp", "Vrin002.Bmp", ... in the current working folder).
 #pragma once

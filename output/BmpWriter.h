@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows BMP form of an image, built in memory: a 14-byte file header, a 40-byte
 // BITMAPINFOHEADER (positive height, rows bottom-up, one plane, BI_RGB, resolutions 0), a colour
 // table at 8 bits per pixel or fewer, and the pixel rows, each padded to a multiple of 4 bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data compressed with zlib (the zlib format of RFC 1950, the FlateDecode filter of PDF).
 #pragma once
 

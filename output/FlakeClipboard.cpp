@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/FlakeClipboard.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Copy Image: a flake drawn at a given size and put on the clipboard as an image and, in the same
 // entry, as an SVG document of the same draw.
 #pragma once

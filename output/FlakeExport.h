@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Save As: one flake written as a BMP, PNG, SVG or PDF file of any size, the one entry point of
 // the window's Save As and of vrin-render. The flake is either the current one, drawn the way
 // Save Bitmap draws it (mode 3: the current profile, the tooth colours drawn anew), or the flake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Print: the current flake drawn afresh, keeping the arm profile, on one landscape page of the
 // printer, in a job titled "Vrin000". The caller asks for confirmation first; nothing here
 // touches a printer before this is called.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/PalettePng.h"
 
 #include <zlib.h>

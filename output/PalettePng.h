@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files of pictures of few colours, written by the program itself: an 8-bit palette image
 // (the colours in the order they first occur, their opacity in a transparency chunk where the
 // picture has one), rows without filters, compressed by RowDeflate, and text chunks. A flake has

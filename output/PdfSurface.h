@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A drawing surface that writes a one-page PDF document instead of pixels, the vector form of a
 // flake for printing at any size and for cutting plotters. The page is the drawing's pixel grid
 // in points (a pixel is 1/72 inch), so a viewer at 100 % shows it at the size of the bitmap. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fast deflate encoder (the zlib format of RFC 1950 over RFC 1951's blocks) for pictures of one
 // byte a pixel, row after row: it looks for repeats only where such pictures have them (the byte
 // before, the row above and its neighbours, and the last place the next four bytes were seen),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A drawing surface that writes Scalable Vector Graphics instead of pixels: each run of lines
 // from a MoveTo is one <polyline> in the pen's colour and width with round ends and joins, a
 // rectangle is a filled <rect> with its outline, and text is <text> sized so that the common

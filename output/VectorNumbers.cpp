@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/VectorNumbers.h"
 
 namespace vrin {

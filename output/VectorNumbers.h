@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers as the vector formats (SVG, PDF) write them: a dot for the decimal point whatever the
 // user's locale, no exponent, no trailing zeros. The C library's %g follows LC_NUMERIC, which
 // Qt sets from the environment, and would write "14,57" in a German session.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/VectorSurface.h"
 
 #include <algorithm>

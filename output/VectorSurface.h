@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the vector surfaces (SvgSurface, PdfSurface) share: the pen, brush and font state of a
 // Surface, the runs of lines from a MoveTo gathered into one polyline each, and where a
 // rectangle's fill and outline and a line of text go in the image's pixel grid. A format writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A plain panel: a rectangle in the window's background colour with an outer and an inner bevel,
 // each none, lowered or raised and one pixel wide, and an optional caption centred in it.
 // A panel never takes the input focus.

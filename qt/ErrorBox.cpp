@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "qt/ErrorBox.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error box on Qt: the error icon, the message, OK (and, where asked, "Close without saving"),
 // the application title as caption. And the application object, whose event dispatch is the last
 // catch for an exception that leaves an event handler: it shows the exception in the error box

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "qt/FontConfigPreload.h"
 
 #include <fontconfig/fontconfig.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fontconfig reads its configuration (some sixty XML files) and its font caches the first time a
 // font is asked for, which at start-up is while the window is being built. A FontConfigPreload
 // has that done on a thread of its own while the connection to the display is being made, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "qt/IconImage.h"
 
 #include "app/FlakeIcon.h"

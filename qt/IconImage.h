@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's icon as a Qt image, for the window and the desktop menus.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "qt/ImageSurface.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A drawing surface over an in-memory image of a fixed size: the Save Bitmap image on Qt.
 #pragma once
 

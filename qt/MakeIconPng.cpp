@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build tool: draws the program's icon for the desktop menus with the program's own renderer, as
 // PNG files at the usual sizes of the hicolor theme and as a scalable SVG.
 //   vrin_make_icon_png FOLDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A drawing surface over any Qt paint device (an image, a widget's backing image, a printer page),
 // drawing the way a classic desktop canvas draws: no antialiasing, a solid pen by plain copy,
 // one-pixel lines for widths 0 and 1, round ends and joins for wider lines, rectangles without

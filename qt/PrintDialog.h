@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Print... on Qt: Qt's print preview of the one page with the desktop's print dialog.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's printing, from the print module, which is loaded at the first print only: the
 // program starts without Qt Print Support, libcups and the libraries they bring. The module's
 // place is fixed when the program is built, relative to the executable: beside it in the build

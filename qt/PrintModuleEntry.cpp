@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "qt/PrintModuleEntry.h"
 
 #include "qt/PrintDialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the print module (vrin-print.so) hands the program: the printer object and Print... with
 // its preview. The program links neither Qt Print Support nor libcups; it loads the module at
 // the first print (qt/PrintLoader.h). The module exports one C function, PrintModuleEntryName,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A print job's page: a PDF file of a printer's layout and resolution in a temporary folder of
 // its own, removed with the object, and the check that it was written to its end. The Print
 // button's printer object and Print... both hand such a page to the spooler.

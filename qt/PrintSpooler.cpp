@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "qt/PrintSpooler.h"
 
 #include <cups/cups.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's print spooler, CUPS, reached through libcups: what a queue announces about itself,
 // and handing a finished PDF page to a queue as one job. Every refusal is reported; a job that the
 // spooler did not take is never reported as printed. The server is the one every CUPS client uses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt side of every control of the form: a widget that is also the program's ui::Control.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The context menu's dialogs on Qt: the desktop's file dialog and a small size dialog for Save As,
 // the flake number dialog, the About box, the clipboard, and Qt's print preview with the
 // desktop's print dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's window on Qt Widgets: the controls, the Tab order, the kept drawing that is
 // painted again on every expose, the placement at the centre of the desktop, the frame fix
 // that makes the asked-for outer size include the window manager's frame once it is known, and

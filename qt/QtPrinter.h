@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's one printer object. It is made at the first Print of a run and lives to its end.
 // At its first use it takes the system's default printer and a copy of that printer's default
 // page settings (paper, printable area, resolution) and keeps both for the rest of the run, so a

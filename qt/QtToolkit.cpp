@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "qt/QtToolkit.h"
 
 #include <QGuiApplication>

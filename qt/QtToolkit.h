@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's platform on Linux: Qt Widgets for the window and the boxes, Qt images for the
 // bitmaps, Qt's PNG writer for Save As, the printer object over Qt's PDF writer and CUPS, and
 // the context menu's dialogs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A radio group bound to one ChoiceSetting: a framed box with the setting's caption and one radio
 // button per item, in the setting's number of columns. A click or an arrow key chooses an item
 // through SetItemIndex; every change of the index, whatever its source, is shown at once. When no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vrin-render, the batch renderer: draws flakes with the program's own core and writes them as
 // files, from the command line, without a display. Qt is used for its PNG and PDF writers and
 // its text, on the offscreen platform, so no window is ever opened and no display is needed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Talking to the print server without freezing the window: the exchange runs on a thread of its
 // own while the calling thread goes on dispatching its events, so the window repaints and takes
 // input meanwhile.

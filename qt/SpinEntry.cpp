@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "qt/SpinEntry.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spin entry: a one-line entry with two small arrow buttons at its right, bound to one
 // SpinSetting. The entry shows the setting's text and forwards the user's input to it:
 // - typing: digits, "+", "-", the locale's decimal separator and control characters other than

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A write-only Qt device that collects what is written to it in a std::string, so that Qt's
 // writers (PNG, PDF) hand their bytes to the careful file layer without another copy on the way.
 #pragma once

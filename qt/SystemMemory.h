@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How much memory an image may take on this system, so that a size the machine cannot hold is
 // refused before anything is allocated, instead of being granted by the kernel's overcommit and
 // then running the machine out of memory while it is drawn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's font: "ＭＳ Ｐゴシック" where it is installed, else IPA P Gothic, else the
 // desktop's sans-serif face.
 #pragma once

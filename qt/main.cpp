@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program entry. It reads no command line: Qt is given the program's name only, so Qt's own
 // options are not honoured either. Exit code 0 after a normal end.
 #include <QtGlobal>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # What the desktop entry runs: Vrin working in the user's pictures folder, in a folder "Vrin"
 # there (made when missing), so that its settings file and its bitmaps do not land loose in the
 # home folder. Where that folder cannot be made or entered, Vrin works in the home folder.

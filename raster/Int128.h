@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signed 128-bit integer of the rasteriser's exact arithmetic: the compiler's own where it
 // has one (x86-64), else PortableInt128 (32-bit targets). Both give the same results, so the
 // pixels are the same on every build.

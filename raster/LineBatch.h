@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lines held to be drawn together, in the order of the image's memory instead of the order they
 // were given: the image is cut into bands of rows, every line is noted in each band it reaches,
 // and the bands are drawn one after another, each with its own lines in the order they came, cut

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rows of a line as spans: for every row of a width x height pixel area that the line covers,
 // the one run of covered pixels on it, clipped to the area, handed to `sink(y, from, to)` (both
 // ends included); a wide line's rows come in increasing y, a thin line's in its own order. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture of few colours as one byte a pixel: the index of each pixel's colour in a palette of
 // at most 256. A flake has a colour per tooth, the background and the text, so its images fit;
 // a PNG of them is a quarter of the data to compress, and the writer does not search for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain 32-bit pixels: a buffer that owns them and views that only point at them (the bits of a
 // Qt image, a part of a buffer). A pixel is 0xFFRRGGBB in one 32-bit word, the layout of a
 // 32-bit RGB image on every platform the program runs on, so a view can be laid over such an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A signed 128-bit whole number kept in two 64-bit halves, for the rasteriser's exact arithmetic
 // where the compiler has no 128-bit integer (32-bit targets). It has only what the rasteriser
 // uses: + - * / % (division truncating toward zero, as for built-in integers), negation,

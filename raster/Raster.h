@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The integer rasteriser: lines and rectangles drawn into 32-bit pixels the way a classic desktop
 // canvas draws them, by exact rules in integer arithmetic (no antialiasing, solid pen, plain copy).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/InOrder.h"
 
 #include <condition_variable>

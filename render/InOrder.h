@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes a run of results side by side on several threads and hands them on in their order, on
 // the calling thread: the way a series of flakes is drawn on all cores and still written one
 // after the other, so that on a failure every file before it is whole and none after it begun.

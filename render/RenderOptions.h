@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of vrin-render, read the GNU way: long options with their value after "=" or
 // as the next argument, short options alone, bundled ("-tl") or with their value attached
 // ("-oflake.png"), and "--" before arguments that are not options (vrin-render takes none).

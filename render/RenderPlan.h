@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a vrin-render run makes, worked out before anything is drawn: the settings, each flake's
 // recipe and number, the format, and each file's name. A series from a seed is the flakes that
 // the window's Test Draw makes one after the other after its generator was seeded with it, so

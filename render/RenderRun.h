@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole vrin-render run: the command line read, the flakes planned, each file made (a series
 // on all cores) and written in order through the careful file layer, the list and the progress
 // bar printed. Returns the exit code: 0 when every file was written, 2 for a usage error (one

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the native 32-bit Windows program and its zip:
 #   build/win32/vrin.exe                   PE32 GUI executable for Intel 80386 (i686 mingw-w64,
 #                                          libstdc++ and libgcc linked statically, -mwindows),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the names in the platform-free layers (base, flake, raster, ui, output, app, render)
 # against the style in CONTRIBUTING.md, with clang-tidy's identifier-naming check as .clang-tidy
 # sets it; lists what does not follow it and fails.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs those of the given Debian packages that are missing, through apt-get, as root or
 # through sudo; installs nothing when all are there.
 #   install-packages.sh [--i386] NAME package...

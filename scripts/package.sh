@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages with dpkg-buildpackage from a clean copy of the sources (no build
 # folders, no version control) and puts them in build/debian: the source package, vrin (the
 # programs), vrin-print (the print module), their -dbgsym packages and the .changes.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs, when missing, what building Vrin for 32-bit Windows and testing it under Wine need:
 # the mingw-w64 i686 cross compiler (posix threads), Wine with its 32-bit half, the GoogleTest
 # sources to build the test framework for Windows, and the tools of the Wine test sessions.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs, when missing, every Debian package that building, running and testing Vrin need.
 # Safe to run again: it installs nothing when everything is there. Works as root or through sudo.
 set -euo pipefail

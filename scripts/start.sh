@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up and builds Vrin, then starts it in the current folder, where it keeps "VrinF.ini"
 # and writes its bitmaps.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, cross-builds and runs the Windows tests under Wine, in one Wine session
 # (tests/win32/wine-session.sh): the GDI surface, the file layer with the settings file and the
 # bitmap names, and the black-box tests of the real vrin.exe (tests/win32/program-test.sh).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, checks the formatting, builds and runs the whole test suite twice, each time the
 # platform-free suites (ctest label "unit") first: a normal build (then
 # the names of the platform-free layers, scripts/check-naming.sh), then

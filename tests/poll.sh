@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Waiting for a condition in the tests' shell scripts: polled, with a deadline, never a fixed
 # pause, so a slow machine gets the time it needs and a fast one goes on at once.
 #   . tests/poll.sh; wait_until SECONDS COMMAND [ARGS...]

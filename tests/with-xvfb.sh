@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command on a private Xvfb server and stops the server afterwards.
 #   with-xvfb.sh [--depth N] [--size WxH] command args...
 # The server takes the first free display number itself (-displayfd), so several of these can run

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Starts a private Xvfb server; sourced by the scripts that run programs on one.
 #   start_xvfb FOLDER WxHxDEPTH
 # The server takes the first free display number itself (-displayfd), so several can run side by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls the main window is made of, as the program sees them. A backend (Qt, Win32) makes
 // them on a form and owns them; the program keeps plain references, valid as long as the form.
 //

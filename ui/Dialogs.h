@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window's commands ask of the desktop beyond the boxes: the Save As dialog, the flake
 // number dialog, the About box, the clipboard, and the print dialog with its preview. The backend
 // uses the desktop's own dialogs where there are any.

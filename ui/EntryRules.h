@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every backend's spin entry does the same way: which typed characters it takes, and the
 // timing of the arrow buttons' repeat.
 #pragma once

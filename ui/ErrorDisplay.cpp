@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/ErrorDisplay.h"
 
 namespace vrin::ui {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The general error display: every exception that leaves an event handler or the start-up is
 // shown in the one modal error box, and the program goes on taking events.
 #pragma once

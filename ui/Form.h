@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's one window as the program sees it: a caption, a client area that the program
 // draws on, the controls on it, the Tab order, and the close requests. A backend implements it
 // over a real window of its platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Positions and sizes of controls, in pixels of the form's layout.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An off-screen image of a fixed size with a drawing surface over it, text included; what Save
 // Bitmap draws on. The backend draws text the platform's way; lines and rectangles follow the
 // same pixel rules as everywhere.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/LongWork.h"
 
 #include <thread>

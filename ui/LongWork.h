@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Work that takes longer than a moment (a large Save As), run on a thread of its own while the
 // window goes on taking events: the window shows what runs, how far it is and a Cancel button,
 // its controls and its menu are greyed meanwhile (a click or a key on them is dropped, never kept

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing area's context menu as the program sees it: commands with a caption and a keyboard
 // shortcut each. The backend opens the menu on a right click in the drawing area, on the Menu key
 // and on Shift+F10, shows every item's shortcut beside its caption, and runs an item's command

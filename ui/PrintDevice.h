@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's one printer: the system's default printer, taken at the first use and kept for
 // the rest of the run with a copy of its default page settings. A job is one page, drawn on the
 // printer's one page surface, which keeps its pen, brush and font between jobs. Every step that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program needs of its platform besides the window's controls: the window itself,
 // off-screen images, the display's colour depth, the printer, the modal boxes and the commands'
 // dialogs. One backend (Qt on Linux, Win32 on Windows) implements it; the program reaches its

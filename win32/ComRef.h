@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One reference to a COM object, released at the end of its scope.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Off-screen images on 32-bit DIB sections with a GDI surface over them: a white one for Save
 // Bitmap and opaque files, and one that starts fully transparent for files with a transparent
 // background.

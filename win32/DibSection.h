@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A memory bitmap of 32 bits per pixel (a top-down DIB section) selected into its own memory
 // device context, so that GDI draws into pixels the program can read directly.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A drawing surface over a GDI device context (a window, a memory bitmap, a printer page),
 // drawing the way a classic desktop canvas does:
 // - pen widths 0 and 1 draw with a cosmetic solid pen, one pixel wide; wider pens are geometric

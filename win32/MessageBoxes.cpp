@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "win32/MessageBoxes.h"
 
 #include "ui/ErrorDisplay.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's modal boxes on Windows. Both are task-modal (every window of the program takes no
 // input while one is open) and centred on the screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files through the Windows Imaging Component (windowscodecs.dll, part of Windows): WIC's
 // PNG encoder compresses the pixels, and the program's text chunks go into the bytes it made.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One print job of one page on a printer device context, handed to the spooler. Both ways of
 // printing use it: the Print button (Win32Printer) and Print... (the print dialog).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form's controls on real Win32 controls:
 // - Win32Panel: a window of its own class that paints one-pixel light and dark bevels and a
 //   centred caption; it never takes the focus;

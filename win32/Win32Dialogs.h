@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The context menu's dialogs on Windows: the system's Save As file dialog and a small size
 // dialog, the flake number dialog, the About box (a message box with the program's icon), the
 // clipboard (a CF_DIB image) and the system's print dialog, which prints one page on the printer

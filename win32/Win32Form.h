@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's window on Win32: a top-level window of its own class with the system's
 // button-face background, the window font, the controls, the Tab order as a cycle of its stops
 // in both directions, tooltips, the kept drawing (a DIB section painted in WM_PAINT), close

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's one printer on Windows: the system's default printer (GetDefaultPrinterW), taken
 // at the first use with a copy of its default device settings (DEVMODE) and kept for the rest of
 // the run. A job is one page on a printer DC made from the kept settings, landscape written into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's platform on Windows: the Win32 window and controls, DIB sections for the
 // bitmaps, the default printer through GDI and the spooler, the system's message boxes, and the
 // context menu's dialogs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text between the program (UTF-8 std::string) and the wide-character Windows API.
 #pragma once
 

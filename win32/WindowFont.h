@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's face: "ＭＳ Ｐゴシック" where it is installed, else IPA P Gothic (the face the
 // Linux build falls back to), else the font mapper's choice of a proportional sans-serif face.
 #pragma once

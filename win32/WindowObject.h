@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window of one of the program's own window classes, tied to the C++ object that handles its
 // messages. Every message reaches Handle() inside a catch: an exception that leaves a handler is
 // shown in the error box and the program goes on, since it must never unwind through the system.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program entry on Windows. It reads no command line. Exit code 0 after a normal end.
 #include <exception>
 

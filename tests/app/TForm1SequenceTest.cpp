@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm1's sequences on the recording fake backend, without a display: start-up, the history,
 // typed flake numbers, Save Bitmap and Save As, Print with a close while the job is handed
 // over, and a close whose settings cannot be stored. The same tests run in the Windows build.

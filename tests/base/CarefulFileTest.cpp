@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The careful file layer on POSIX: a new file appears under its name only once it is whole (made
 // without a name, or under a temporary name where the file system cannot), a name taken meanwhile
 // moves the finished file on, the layer's own leftovers go and nothing else does, and a read-only

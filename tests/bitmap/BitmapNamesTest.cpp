@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SplitPart, ZeroPad and the search for the next free bitmap name.
 #include <gtest/gtest.h>
 

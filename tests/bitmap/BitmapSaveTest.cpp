@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Save Bitmap without the window: the file's size, depth and pixels against the flake drawn
 // independently, the kept profile, and the failures (no size chosen, a full disk, a folder that
 // cannot be written).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BMP bytes of an image: header fields byte by byte, the stored rows, and the file decoded by
 // Qt's reader and by ImageMagick.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's Save As request without the window, as a BMP file: any size holds the flake as the
 // renderer draws it with the kept profile, read back by Qt and by ImageMagick; a taken name is
 // replaced only where the dialog asked; sizes outside the bounds are refused with nothing written.

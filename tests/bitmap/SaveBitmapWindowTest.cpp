@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Save Bitmap through the main window: the Test Draw it makes while Drawn is 0 and only then, the
 // file's size whatever the window's, and the error box where no size is chosen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Save As through the one export entry point, each file read back by a reader that is not ours:
 // its size, whether its background is transparent, the six-fold symmetry of the flake, the
 // flake number in its metadata; and the failures, which leave nothing behind.

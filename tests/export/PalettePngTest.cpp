@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own PNG writing: the deflate stream decoded by zlib's inflate over inputs that
 // reach every kind of token and block; the palette PNGs of flakes decoded by Qt and by ImageMagick
 // to exactly the pixels drawn; a workspace that serves one file after another giving the bytes of

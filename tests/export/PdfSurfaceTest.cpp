@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PDF writer's documents read back by poppler (pdfinfo, pdftotext, pdftocairo), and their
 // cross-reference table checked byte by byte, since readers quietly repair a broken one.
 #include <gtest/gtest.h>

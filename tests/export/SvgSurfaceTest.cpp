@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SVG surface read by Qt's XML reader: a well-formed document of the drawing's size and
 // viewBox, one polyline per tooth and arm in the pen's colour and width with round ends and
 // joins, the background as one rectangle, the text as text elements of the cell height.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numbers of the vector formats: rounded as they should be, and written with a dot in a
 // session whose locale writes decimal commas (Qt takes LC_NUMERIC from the environment).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arm profile with scripted draws: how many draws of which sizes, in which order, and the
 // lengths that the rules give.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The history of drawn flakes as a browser's: sequences of draws, Back and Forward with the entry
 // and the two possible steps after each, and the oldest entries dropped beyond the capacity.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rounding with halves to the even neighbour, under every rounding mode of the processor, and the
 // rotation that turns clockwise on the surface.
 #include <gtest/gtest.h>

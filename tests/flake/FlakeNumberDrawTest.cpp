@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Known flake numbers draw known flakes: every call of the draw (pen colours, widths, the points of
 // every tooth and arm, the texts) folded into one digest and compared with the digest the number
 // has always drawn. The Windows suites run this same test, so a build whose profile, tooth colours

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Flake numbers: recipes come back from their numbers, the written form of known data, every
 // single mistyped character and every swap of neighbours refused, the message of every kind of
 // bad number, and the forms of one number a person may type.

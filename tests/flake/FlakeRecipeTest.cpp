@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recipes: the generator's state read and set so that draws repeat, the settings captured as a
 // draw reads them, applied through the settings' own operations with their rules, and a replay
 // that draws the same flake without disturbing the program's sequence.

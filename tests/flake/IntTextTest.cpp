@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The integer text rule: what StrToInt accepts and gives, and what it refuses with a message
 // that names the text.
 #include <gtest/gtest.h>

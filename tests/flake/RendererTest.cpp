@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer against a recording surface: the frame and the points of the teeth, the arm
 // order, the background, the tooth colours, the text, and the calls a whole flake makes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A random source for tests: answers each draw from a script and records the n of every draw, in
 // order, so that tests can check how many draws were made and of what size.
 #pragma once

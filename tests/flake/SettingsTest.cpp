@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seven settings: their fields at construction, the clamping and text rules of a numeric
 // setting, the Turn wrap rule, the Comb rule with Core's bound, the choices, and the order in
 // which handlers and views hear of a change.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The package on a machine that has nothing of the build machine: a minimal Debian bookworm made
 # by debootstrap, vrin installed there by apt-get with its dependencies from Debian's archive,
 # vrin-render run there without a display, its files read by an independent reader here, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages twice with dpkg-buildpackage from clean copies of the sources, in
 # different folders at different times (the first with its tests in dh_auto_test, the second
 # without), checks that the two give the same bytes, and checks the first as Debian and a user's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every place that shows the program's version shows the one of debian/changelog's newest entry:
 # the programs, the man pages, the metainfo's newest release (with the entry's date) and the
 # Windows manifest.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The confirmation box before a Print, answered the ways a user answers it.
 #include <gtest/gtest.h>
 

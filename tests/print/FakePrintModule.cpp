@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Libraries that are not this program's print module: one with an entry of another interface
 // version, one without the entry.
 #include "qt/PrintModuleEntry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PdfPage.h"
 
 #include <QRegularExpression>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading PDF pages the way a person checks a print: poppler's pdfinfo for the page count, size,
 // rotation and title, and pdftoppm to turn a page into pixels (no antialiasing, so colours stay
 // exact). Independent of Qt's PDF writer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Print button of the real main window with the real confirmation box, against a private
 // CUPS server: Test Draw first while nothing is drawn, then the question; only OK prints. The
 // printing comes from the print module, loaded as the program loads it; without the module, OK

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Print...: the preview, the desktop's print dialog, and the page handed to the chosen queue by
 // our own hand-over, so that a queue that turns the job down is an error, never a silent loss.
 #include <gtest/gtest.h>

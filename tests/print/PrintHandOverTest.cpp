@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Print through the real window against a print server that takes the connection and never
 // answers: the window keeps repainting and taking input, a second Print is refused as printing in
 // progress, the hand-over gives up with a printer error, and a close asked for meanwhile stores

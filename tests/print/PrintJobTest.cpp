@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing to a real CUPS server: what the server received and what its printer printed.
 #include <gtest/gtest.h>
 

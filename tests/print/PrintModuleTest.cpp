@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The print module as the program loads it: a printer error raised inside it reaches the caller
 // as its own type, and a file that is missing or not this program's module is refused with an
 // error that says printing is not available and why.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A private CUPS server for one test process, started through cups-server.sh in a fresh folder
 // and stopped when the object goes (and by the script's watchdog should the process die first).
 // The process's CUPS clients (Qt's printer list, libcups) are pointed at it through CUPS_SERVER and

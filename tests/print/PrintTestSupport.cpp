@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PrintTestSupport.h"
 
 #include "output/FlakePrinter.h"

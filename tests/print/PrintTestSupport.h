@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the printing tests share: a fixture with a private print server, a fixed arm profile and
 // the test printer's page geometry, and a helper that catches a printer error.
 #pragma once

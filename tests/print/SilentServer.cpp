@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SilentServer.h"
 
 #include <arpa/inet.h>

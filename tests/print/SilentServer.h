@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A print server that takes every connection on 127.0.0.1 and never answers: it reads nothing
 // and writes nothing, and keeps the connections open until it goes.
 #pragma once

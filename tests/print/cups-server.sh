@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A private CUPS server for the printing tests: its own configuration, spool, cache, state, logs
 # and a unix socket, all in one folder; never the machine's own configuration or printers.
 #

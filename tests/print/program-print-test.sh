@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program itself prints: started as a user starts it, on the X server given by DISPLAY and
 # with the private print server of cups-server.sh (CUPS_SERVER), Print and OK hand one job to
 # the default queue through the print module. Neither program links Qt Print Support or libcups,

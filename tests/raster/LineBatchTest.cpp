@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lines drawn together band by band, tile by tile and on several threads against the same lines
 // drawn one after another with DrawLine: byte for byte the same pixels, over random lines of many
 // colours (so that an order mixed up anywhere shows), odd sizes, bands of one row, more tiles

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palette form of a picture: every index leads back to its pixel's colour, the palette holds
 // each colour once in the order of first occurrence, a colour beyond the palette's size is
 // refused wherever it turns up, and the opacity is kept or dropped as asked.

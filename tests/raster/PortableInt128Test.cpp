@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PortableInt128, the 128-bit integer of 32-bit builds, against the compiler's own __int128: every
 // operation the rasteriser uses on a table of edge values and on random operands of every size,
 // and the wide-line spans for coordinates beyond 2^26 (where the rasteriser works in 128 bits)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The integer rasteriser against brute force: every pixel of a small image decided on its own by
 // the rule written out plainly (distance of the pixel centre to the segment for wide lines, the
 // nearest pixel on each step for thin ones), over many random segments, widths and positions,

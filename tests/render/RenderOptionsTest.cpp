@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vrin-render's command line as a table: each good form and what it sets, each bad form and
 // its one-line message naming the option or the value.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plan of a vrin-render run: the settings as the program's own rules make them, a series
 // that is the window's Test Draws after seeding, the file names, the combinations refused; and
 // the ordered making of a series on several threads.

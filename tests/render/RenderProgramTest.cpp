@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real vrin-render as a script runs it, with no display and no terminal: exit codes and
 // messages, files byte for byte, standard output, the list, and refusals that leave every file
 // before them whole and no partial file.

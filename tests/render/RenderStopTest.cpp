@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How vrin-render ends where it cannot finish. Standard output that takes nothing (a full disk)
 // is an error, never a silent loss of the help or the list. Stopped part-way through a series,
 // as a user stops it: Ctrl-C, a kill from a

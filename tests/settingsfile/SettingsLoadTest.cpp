@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading "VrinF.ini" into settings fresh from construction (Core's maximum 10), as at start-up:
 // which values the rules leave, where a load stops, and what a save writes afterwards.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving the settings into "VrinF.ini": the exact bytes, replacing an old file or a link's target,
 // and real failures (read-only file and folder, a folder of that name, a full disk), each of
 // which must leave the old file whole and no temporary file behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A surface for checking the six-fold symmetry test itself: it draws a flake with one arm left out.
 #pragma once
 

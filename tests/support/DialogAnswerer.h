@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answers every modal dialog the program opens (message boxes, file, print and the program's own
 // dialogs) and records what each was. Each dialog is handed to the next of the given answers;
 // without one left, a message box gets its default button and any other dialog is cancelled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing test files, and what a folder holds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks of a whole flake on an image, independent of the drawing back end: the image is a
 // function from (x, y) to a 0x00BBGGRR colour.
 #pragma once

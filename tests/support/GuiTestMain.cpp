@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the tests inside a QGuiApplication: drawing text needs the font database. Without a
 // platform chosen in the environment, the offscreen one is used. Listing the tests needs no
 // application, so that they can be listed where no platform is set up.

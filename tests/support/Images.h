@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Images as independent readers see them, and what tests compare of them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which pixels a line covers, decided for one pixel at a time by the rule written out plainly,
 // in exact integer arithmetic: the reference that the rasteriser and every drawing surface are
 // checked against. Needs no Qt, so the Windows suites can use it too.

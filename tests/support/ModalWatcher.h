@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answers the modal boxes the program opens, and records what each showed.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Privileges.h"
 
 #include <cerrno>

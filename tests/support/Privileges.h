@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Permission failures made real: CI runs as root, whom file modes do not stop, so a step that
 // must meet a read-only file runs as the unprivileged user nobody.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running another program from a test: an independent reader (rsvg-convert, pdfinfo, pdftoppm,
 // ImageMagick) or one of the project's own executables, with its exit code and both outputs.
 #pragma once

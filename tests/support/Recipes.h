@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Flake recipes written out in one line, for the tables of the tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A drawing surface for tests that draws nothing and records every call, with the pen colour that
 // a real surface would hold.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One fixed flake for comparing surfaces: the default settings, the arm profile of seed
 // 20240611 and the tooth colours of seed 5, kept as the current profile between draws. Every
 // surface that draws it gets the same outline and colours, so images from different drawing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window as the X server shows it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SettingsSnapshot.h"
 
 namespace vrin::test {

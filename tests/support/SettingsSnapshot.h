@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the settings show, as one comparable text, and the bytes of a settings file with the
 // defaults.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's real window on the Qt backend, made as the program makes it, with one named view
 // of its controls, so that a test reads `form.controls.end` rather than the layout's numbers.
 #pragma once

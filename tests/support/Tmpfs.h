@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A full disk made real: a small tmpfs mounted for a scope (needs root, as CI runs).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the tests inside the program's own application object, which widgets and boxes need.
 // Without a platform chosen in the environment, the offscreen one is used.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh temporary folder that is the working folder for the life of the object: the program
 // keeps its settings file and bitmaps there. The previous working folder comes back and the folder
 // is removed afterwards, also where a test made parts of it read-only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole flakes on images: the background at the corners, no colours but background, teeth and
 // text, six-fold symmetry about the centre, and the pen state a surface carries into its next
 // draw.

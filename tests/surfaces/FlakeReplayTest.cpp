@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A flake number drawn on a 640 x 480 image gives the same pixels as the Test Draw it was taken
 // from, made with the program's own generator, whatever was drawn and set in between.
 #include <gtest/gtest.h>

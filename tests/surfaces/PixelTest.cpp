@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exact pixels on small asymmetric images: thin and wide lines, rectangles, text cells and their
 // height. Each test runs on both ways a surface draws on an image: straight into the pixels of a
 // 32-bit image, and through QPainter (a 24-bit image, as a printer page would be drawn).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole flakes on image surfaces, whose lines are held and drawn together band by band, on one
 // thread and on several, against the same flake drawn line by line straight into a pixel buffer:
 // byte for byte the same pixels, over random flakes and odd sizes, and with the text on, the

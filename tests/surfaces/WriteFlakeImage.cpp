@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the reference flake drawn by the Linux image surface on a 640 x 480 image as a PPM
 // file, in the window's face, to be compared with the GDI surface's image of the same flake.
 #include <QFont>

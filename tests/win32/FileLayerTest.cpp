@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The careful file layer on the Win32 file API, and what stands on it: the settings file and the
 // bitmap names and files. Each test runs in a fresh temporary working folder.
 #include <gtest/gtest.h>

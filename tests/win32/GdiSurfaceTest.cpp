@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GDI surface on 32-bit DIB sections: the pixels of its pens, rectangles and text, the state
 // it keeps across device contexts, and a whole flake.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files through the Windows Imaging Component, read back by WIC's decoder (a path of its own,
 // apart from the encoder) with the chunks checked against the system's CRC-32 (ntdll): the exact
 // pixels with and without opacity, the text chunks after the header, compression on a whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printing code up to and through Wine's spooler: the reasons a failed job gives, the abort
 // procedure's bounded wait for disk space, and, on the default printer, jobs ended by the
 // program (Abort from a message the abort procedure dispatched, a quit request) and the job

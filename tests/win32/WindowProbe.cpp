@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test tool run under Wine beside vrin.exe: reports what the X tools cannot see of a Win32
 // program. Prints lines of "key value..." and exits 1 where the window is not there.
 //   vrin-probe window        the program's window (class VrinForm): outer and client size,

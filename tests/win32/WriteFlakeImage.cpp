@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the reference flake drawn by the GDI surface on a 640 x 480 DIB section as a PPM file,
 // to be compared with the Linux rasteriser's image of the same flake.
 #include <cstdio>

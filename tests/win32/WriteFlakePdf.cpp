@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves one flake as the Windows build's Save As saves a PDF file (the toolkit of the window,
 // output/FlakeExport.h), opaque at 1600 x 1200, for tests/win32/pdf-test.sh to read back with
 // poppler. Prints the flake number the file must carry.

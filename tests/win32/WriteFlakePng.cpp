@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the reference flake at 1600 x 1200 as the Windows build saves it in PNG files, opaque
 // and on a transparent background, each beside a PAM file of the pixels it was made from, for
 // tests/win32/png-test.sh to read back with ImageMagick.

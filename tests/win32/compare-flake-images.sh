@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Draws the reference flake (tests/support/ReferenceFlake.h) on a 640 x 480 image with the Linux
 # image surface and with the GDI surface under Wine, and reports by how many pixels the two
 # images differ: in all, in the flake's part left of the text (x < 432), right of it, and how

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows build's Save As PDF read back by poppler: one page of 1600 x 1200 points with the
 # flake number in its information, the settings text as text, and the Sky Blue background with
 # the flake drawn on it when rendered.

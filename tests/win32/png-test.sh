@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows build's PNG files read back by ImageMagick: the reference flake at 1600 x 1200,
 # opaque and on a transparent background (write_flake_png), each a valid PNG of that size with
 # the flake number in its text, exactly the pixels it was made from (opacity included), and

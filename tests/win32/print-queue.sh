@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A private print server with one queue for the Windows tests: Wine's spooler hands jobs to CUPS
 # through libcups, which a test points at the server with CUPS_SERVER=DIR/cups.sock and
 # CUPS_SERVERROOT=DIR/client (tests/print/cups-server.sh); Wine then lists the server's queues as

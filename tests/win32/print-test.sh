@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The printing code through Wine's spooler to a private CUPS server, inside one Wine session
 # (tests/win32/wine-session.sh):
 #   print-test.sh SPOOLER-TESTS.EXE

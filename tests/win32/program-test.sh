@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Black-box tests of the real vrin.exe under Wine, run inside one Wine session
 # (tests/win32/wine-session.sh, which supplies DISPLAY, WINEPREFIX and the loaders):
 #   program-test.sh VRIN.EXE VRIN-PROBE.EXE

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the scripts of the Windows tests that run inside tests/win32/wine-session.sh:
 #   loader=$(wine_loader_for PROGRAM.exe) || exit 2
 # prints the session's Wine loader for the program, 64-bit or 32-bit as the program is, or says

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command inside one Wine session: a new Wine prefix in a temporary folder, booted once,
 # on a private Xvfb server with the openbox window manager. Afterwards, on every path, the
 # session's Wine server is ended, openbox and Xvfb are stopped and the folder is removed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window on screen: Test Draw and the kept drawing, the layout, the font, the Tab order, and
 // the seed of the generator.
 #include <QFontInfo>

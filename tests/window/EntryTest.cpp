@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spin entries in the real window: the typing filter and the rules it triggers, the Up and
 // Down keys, selection on entering, the arrow buttons with their repeat, correction on leaving.
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The general error display: the box text, and the application object catching an exception that
 // leaves an event handler, showing it in the error box, and going on.
 #include <QKeyEvent>

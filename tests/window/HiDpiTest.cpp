@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window on a display that scales the layout by 2 (run with QT_SCALE_FACTOR=2): the drawing
 // is made in device pixels and shown pixel for pixel, while the layout keeps its sizes.
 #include <QTest>

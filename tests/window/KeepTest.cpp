@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Flakes worth keeping, on the real window: the context menu and its shortcuts, the history
 // stepped Back and Forward, the flake number dialog, Copy Image, Save As, Print... and About.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window without a mouse and with a screen reader: the Tab cycle in both directions, Enter
 // and Space on the push buttons, Enter refused in the entries, the accessible names of the
 // controls and the tooltips of the settings.

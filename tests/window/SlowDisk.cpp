@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loaded into the program by a test (LD_PRELOAD) to make the disk slow: each write to a regular
 // file first waits VRIN_TEST_WRITE_DELAY_MS milliseconds and each flush VRIN_TEST_FSYNC_DELAY_MS,
 // so that a test can stop the program while a file is being written, and while it is written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up and close of the real window on an X server: the first start, a defaults file, bad
 // files, storing at close, and the way out when the settings cannot be stored.
 #include <QDir>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The working folder of the installed program: started the way its desktop entry starts it, it
 # works in "Vrin" in the user's pictures folder (made when missing), or in the home folder where
 # that cannot be made; started directly, as from a terminal, it works in the current folder.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program under a window manager (openbox) on the X server given by DISPLAY: the outer size
 # 640 x 480 includes the frame, the window is centred, and a close by the keyboard (Alt+F4, sent
 # through the window manager) stores the settings as typed and ends with code 0.

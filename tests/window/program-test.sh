@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program itself, as a user starts it, on the X server given by DISPLAY:
 # - without a display it says plainly that it is a desktop program, and ends with code 1;
 # - it ignores its command line, Qt's options included;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program stopped while it writes, on the X server given by DISPLAY: Save Bitmap at
 # 1600*1200 killed with SIGKILL at many moments, and the window ended by SIGTERM and SIGHUP (the
 # session ending) during a save. Afterwards every Vrin*.Bmp is a whole bitmap that an independent

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build tool, compiled for the build machine: draws the program's icon with the program's own
 // renderer (DrawFlakeIcon) and writes it as a Windows icon file of one 48 x 48 image with 32 bits
 // per pixel, for the executable's resources.

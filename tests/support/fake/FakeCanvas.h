@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An off-screen image of the fake backend: its surface records the drawing, and its pixels stay
 // as they were made (white, or fully transparent), which is all a file written from it needs to
 // be whole and of its size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls of the fake window: each keeps what the program set on it, and a button or a menu
 // item runs its command when a test clicks it, as a real one does.
 #pragma once

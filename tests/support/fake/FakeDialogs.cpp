@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FakeDialogs.h"
 
 #include "RecordingSurface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands' dialogs of the fake backend: each answers from a queue that the test fills (and
 // cancels where the queue is empty), and records what the program showed in it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's window without a window system: it keeps the controls the program made, in
 // their order, and records every drawing, notice and close, so that a test can click through
 // TForm1's sequences and read what the user would have seen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FakePrinter.h"
 
 #include <utility>

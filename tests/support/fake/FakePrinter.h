@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fake default printer: every job it is handed, with the page's drawing; a test can make the
 // next hand-over fail, or run something while it goes on (as a window takes events then).
 #pragma once

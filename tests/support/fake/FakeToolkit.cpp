@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FakeToolkit.h"
 
 namespace vrin::test {

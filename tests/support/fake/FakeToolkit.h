@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A recording platform for the program: a window without a window system, images that keep
 // their calls, a printer and dialogs that answer from queues, and the boxes the program showed.
 // TForm1 runs on it unchanged, so its sequences are tested without a display, on Linux and in
