@@ -14,8 +14,9 @@ packages=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     # zlib for both, linked statically, which compresses the pages of Save As PDF
     libz-mingw-w64-dev
-    # running: Wine for 32-bit Windows programs
-    wine wine32:i386 wine64
+    # running: Wine for 32-bit Windows programs; qemu's i386 user-mode emulator runs 32-bit
+    # Wine on machines that cannot execute 32-bit code (scripts/wine32.sh)
+    wine wine32:i386 wine64 qemu-user-static
     # the text's face where "ＭＳ Ｐゴシック" is missing; Wine takes the system's fonts
     fonts-ipafont-gothic
     # tests: a private X server with a window manager, screenshots, window control, packaging
