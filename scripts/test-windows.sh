@@ -5,11 +5,14 @@
 # bitmap names, and the black-box tests of the real vrin.exe (tests/win32/program-test.sh).
 #
 # The deliverable is the native 32-bit build (scripts/build-windows.sh: build/win32/vrin.exe and
-# its zip). Running 32-bit Windows programs needs 32-bit Wine, which needs a machine that
-# executes 32-bit code. These machines (and CI, which runs on the same kind) cannot execute
-# 32-bit code at all: even /lib/ld-linux.so.2 fails with "Exec format error". There the tests run
-# from an x86-64 build of the same sources (build/win64) under 64-bit Wine, and the 32-bit
-# vrin.exe is built and checked (PE32, GUI, Windows' own DLLs only) but not run.
+# its zip). Where the machine executes 32-bit code, the whole suite runs from that build under
+# 32-bit Wine. These machines (and CI, which runs on the same kind) cannot: even
+# /lib/ld-linux.so.2 fails with "Exec format error". There the whole suite runs from an x86-64
+# build of the same sources (build/win64) under 64-bit Wine, and then the 32-bit build's own
+# checks run through scripts/wine32.sh (qemu's i386 emulator in a namespace of their own): the
+# real vrin.exe's program test, which also types a flake number into both builds and compares
+# their bitmaps, the print test, and the flake-number digests. Where even that cannot be had (a
+# kernel before 6.7, no user namespaces) they are reported as skipped, saying why.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -39,3 +42,24 @@ fi
 
 echo "== Windows tests under Wine ($test_dir) =="
 tests/win32/wine-session.sh ctest --test-dir "$test_dir" --output-on-failure -j "$jobs" --timeout 600
+[ "$test_dir" = build/win64 ] || exit 0
+
+echo "== scripts/wine32.sh =="
+set +e
+bash tests/win32/wine32-test.sh
+rc=$?
+set -e
+case $rc in
+0) ;;
+77)
+    echo "== SKIPPED: the 32-bit build's tests (see above) =="
+    exit 0
+    ;;
+*) exit "$rc" ;;
+esac
+
+echo "== the 32-bit build's tests under 32-bit Wine, through scripts/wine32.sh =="
+cmake -S "$root" -B build/win32 -DVRIN_REFERENCE_BUILD="$root/build/win64"
+cmake --build build/win32 -j "$jobs" --target vrin windows_spooler_tests flake_tests
+scripts/wine32.sh tests/win32/wine-session.sh ctest --test-dir build/win32 --output-on-failure \
+    -j "$jobs" --timeout 600 --no-tests=error -R '^(vrin_program|windows_spooler)$|KnownFlakeTest'

@@ -15,7 +15,7 @@ fi
 tests=$1
 # shellcheck source=tests/win32/wine-loader.sh
 . "$(dirname "$0")/wine-loader.sh"
-loader=$(wine_loader_for "$tests") || exit 2
+loader=$(wine_loader_for "$tests") || exit
 queues=$(dirname "$0")/print-queue.sh
 dir=$(mktemp -d "${TMPDIR:-/tmp}/vrin-spool.XXXXXX")
 trap 'bash "$queues" stop "$dir"' EXIT

@@ -21,22 +21,30 @@
 # - the context menu: a right click in the drawing area opens it, a right click on the panel does
 #   not, Escape closes it; Shift+F10 opens it from the keyboard and its last item shows the About
 #   box with the version; F1, About's shortcut, shows the box too.
+# - with REFERENCE-VRIN.EXE (another build of the same sources, the x86-64 one where this is the
+#   32-bit one): the same flake number typed in both (Flake Number..., then Save Bitmap) gives
+#   bitmaps with the same figure, so the two builds' arithmetic agrees.
 #
-# The program runs under the Wine loader that matches its build. This machine (and CI) cannot
-# execute 32-bit code at all, so 32-bit Wine does not run here: scripts/test-windows.sh then
-# passes the x86-64 build of the same sources, run by 64-bit Wine, and the 32-bit vrin.exe is
-# only built.
+# The programs run under the Wine loaders that match their builds (scripts/wine32.sh runs the
+# 32-bit ones where the machine cannot execute 32-bit code); where the session has no loader for
+# VRIN.EXE the test is skipped (exit 77).
 set -uo pipefail
 
-if [ $# -ne 2 ]; then
-    echo "usage: program-test.sh VRIN.EXE VRIN-PROBE.EXE" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+    echo "usage: program-test.sh VRIN.EXE VRIN-PROBE.EXE [REFERENCE-VRIN.EXE]" >&2
     exit 2
 fi
 vrin=$1
 probe_exe=$2
+reference=${3:-}
 # shellcheck source=tests/win32/wine-loader.sh
 . "$(dirname "$0")/wine-loader.sh"
-loader=$(wine_loader_for "$vrin") || exit 2
+loader=$(wine_loader_for "$vrin") || exit
+probe_loader=$(wine_loader_for "$probe_exe") || exit
+reference_loader=
+if [ -n "$reference" ]; then
+    reference_loader=$(wine_loader_for "$reference") || exit
+fi
 if [ -z "${DISPLAY:-}" ]; then
     echo "program-test.sh: run inside tests/win32/wine-session.sh, which gives the display" >&2
     exit 2
@@ -77,7 +85,7 @@ settings_of() {
     fi
     tr -d '\r' <"$file" | paste -sd ' '
 }
-probe() { "$loader" "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
+probe() { "$probe_loader" "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
 field() { probe window | awk -v k="$1" '$1 == k { $1 = ""; sub(/^ /, ""); print }'; }
 # Retries a command for up to 30 s.
 wait_for() {
@@ -98,8 +106,8 @@ visible_window() {
     done
 }
 has_window() { [ -n "$(visible_window "$1")" ]; }
-start() { # folder
-    (cd "$1" && exec "$loader" "$vrin" >/dev/null 2>&1) &
+start() { # folder [program its-loader]
+    (cd "$1" && exec "${3:-$loader}" "${2:-$vrin}" >/dev/null 2>&1) &
     pid=$!
 }
 # Waits for the main window and makes it the active one; prints its X id.
@@ -384,6 +392,67 @@ if w=$(main_window); then
     expect_end "close after the menu"
 else
     fail "menu: no window"
+fi
+
+# --- the same flake number in the reference build ---
+# Save Bitmap draws the shown flake's figure again with teeth of its own: the figure (every pixel
+# that is not the background) is what the flake number fixes. Saved once before the number is
+# typed, to see that the number changed it, and once after.
+figure_of() { # bitmap mask
+    convert "$1" -fill black -opaque '#00AAFF' -fill white +opaque black "$2"
+}
+save_bitmap() { # window file
+    local cw
+    read -r cw _ <<<"$(field client)"
+    # A click on "Save Bitmap", 54 pixels left of the client area's right edge: where a dialog
+    # left the focus does not matter.
+    xdotool mousemove --window "$1" $((cw - 54)) 404 click 1
+    wait_for test -s "$2"
+}
+if [ -n "$reference" ]; then
+    number=00G-7AP-G28-T5C-Y4T-QKF-FWE # the default settings' flake of the digest test
+    for build in this reference; do
+        dir=$work/number-$build
+        mkdir -p "$dir"
+        printf '0\r\n150\r\n100\r\n7\r\n1\r\n1\r\n1\r\n' >"$dir/VrinF.ini" # as for Save Bitmap
+        if [ "$build" == this ]; then start "$dir"; else start "$dir" "$reference" "$reference_loader"; fi
+        if w=$(main_window); then
+            save_bitmap "$w" "$dir/Vrin001.Bmp" || fail "$build build: Save Bitmap wrote no file"
+            keys ctrl+l
+            if wait_for has_window "Flake Number"; then
+                xdotool type --delay 80 "$number"
+                keys Return
+                wait_for sh -c "! xdotool search --onlyvisible --name '^Flake Number\$'" ||
+                    fail "$build build: the Flake Number dialog stays open"
+                save_bitmap "$w" "$dir/Vrin002.Bmp" ||
+                    fail "$build build: Save Bitmap after the number wrote no file"
+            else
+                fail "$build build: Ctrl+L opened no Flake Number dialog"
+            fi
+            sleep 0.5
+            wmctrl -i -c "$w"
+            expect_end "$build build: close after saving the typed number's flake"
+            for n in 001 002; do
+                [ -f "$dir/Vrin$n.Bmp" ] && figure_of "$dir/Vrin$n.Bmp" "$work/figure-$build-$n.png"
+            done
+        else
+            fail "$build build: no window"
+        fi
+    done
+    if [ -f "$work/figure-this-002.png" ] && [ -f "$work/figure-reference-002.png" ] &&
+        [ -f "$work/figure-this-001.png" ]; then
+        figure=$(convert "$work/figure-this-002.png" -format '%[fx:int(mean*w*h+0.5)]' info:)
+        changed=$(compare -metric AE "$work/figure-this-001.png" "$work/figure-this-002.png" null: 2>&1)
+        if [ "$figure" -gt 10000 ] && [ "${changed%%.*}" -gt $((figure / 20)) ]; then
+            ok "flake $number: typing it changed the figure ($changed of $figure pixels)"
+        else
+            fail "flake $number: typing it left the figure as it was ($changed of $figure pixels differ)"
+        fi
+        expect_eq "flake $number: the same figure in both builds, pixels differing" \
+            "$(compare -metric AE "$work/figure-this-002.png" "$work/figure-reference-002.png" null: 2>&1)" 0
+    else
+        fail "flake $number: the figures to compare are missing"
+    fi
 fi
 
 if [ "$failures" -ne 0 ]; then
