@@ -446,6 +446,12 @@ void TForm1::FormClose(ui::Control* Sender) {
     Action2Execute(Sender);
 }
 
+// At log-off and shut-down the window agrees to end and the close sequence does not run, so the
+// settings file keeps its previous content.
+void TForm1::SessionEnding() {
+    sessionEnding_ = true;
+}
+
 // Every close request (End, the close box, the window menu, the keyboard) comes here. When the
 // settings cannot be stored the window stays open; the error box then offers to close anyway.
 //
@@ -454,12 +460,17 @@ void TForm1::FormClose(ui::Control* Sender) {
 // the user is asked whether to stop it; the window then closes once it has stopped.
 bool TForm1::CloseQuery() {
     if (work_ != nullptr) {
-        // A save runs: the window closes once it has stopped, when the user wants that.
-        if (toolkit_.Confirm("A save is still running. Stop it and close Vrin?")) {
+        // A save runs: the window closes once it has stopped, when the user wants that (at the
+        // end of the session, without asking).
+        if (sessionEnding_ ||
+            toolkit_.Confirm("A save is still running. Stop it and close Vrin?")) {
             work_->Cancel();
             closeWhenPrinted_ = true;
         }
         return false;
+    }
+    if (sessionEnding_) {
+        return true;
     }
     if (!closeWithoutSaving_) {
         try {

@@ -147,6 +147,9 @@ class TForm1 : public vrin::ui::FormEvents {
     // ui::FormEvents
     bool CloseQuery() override;
     void Resized() override;
+    // The session ends: the settings file keeps what it holds, also where a close request
+    // follows (one that waited for a print hand-over).
+    void SessionEnding() override;
 
   private:
     void BuildLayout();
@@ -182,6 +185,8 @@ class TForm1 : public vrin::ui::FormEvents {
     vrin::ui::WorkProgress* work_ = nullptr;
     // The user chose to close without saving while the settings could not be stored.
     bool closeWithoutSaving_ = false;
+    // The desktop session ends: nothing more is stored.
+    bool sessionEnding_ = false;
 
     vrin::History<KeptFlake> history_;
     std::optional<vrin::FlakeRecipe> current_;

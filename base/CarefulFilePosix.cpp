@@ -356,29 +356,24 @@ int LinkUnnamed(int fd, const Descriptor& folder, const std::string& leaf) {
                : errno;
 }
 
-// Gives a finished temporary file the name `leaf` without replacing anything: a second link,
-// or where the file system has no links, a rename that refuses to replace; 0 or the error
-// (EEXIST where the name is taken).
+// Gives a finished temporary file the name `leaf` without replacing anything: a rename that
+// refuses to replace, so that the temporary name is gone in the same step, or where the file
+// system cannot do that, a second link; 0 or the error (EEXIST where the name is taken).
 int LinkNamed(const Descriptor& folder, const std::string& temporary, const std::string& leaf,
               bool& moved) {
     moved = false;
-    if (::linkat(folder.Get(), temporary.c_str(), folder.Get(), leaf.c_str(), 0) == 0) {
-        return 0;
-    }
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOTSUP && errno != EMLINK &&
-        errno != ENOSYS) {
-        return errno;
-    }
 #ifdef RENAME_NOREPLACE
     if (::renameat2(folder.Get(), temporary.c_str(), folder.Get(), leaf.c_str(),
                     RENAME_NOREPLACE) == 0) {
         moved = true;
         return 0;
     }
-    return errno;
-#else
-    return ENOTSUP;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP) {
+        return errno;
+    }
 #endif
+    return ::linkat(folder.Get(), temporary.c_str(), folder.Get(), leaf.c_str(), 0) == 0 ? 0
+                                                                                         : errno;
 }
 
 // The leaf of a later name, which must lie in the first name's folder.

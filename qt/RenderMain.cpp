@@ -7,19 +7,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
-#include <pthread.h>
 #include <random>
 #include <sched.h>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
-#include "base/CarefulFile.h"
 #include "qt/QtToolkit.h"
+#include "qt/StopSignals.h"
 #include "render/RenderRun.h"
 
 namespace {
@@ -33,42 +30,15 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
     }
 }
 
-// The signal that asked the run to stop, 0 while none has.
+// The signal that asked the run to stop, 0 while none has: the run stops after the file it is
+// writing.
 std::atomic<int> stopSignal{0};
-
-// SIGINT, SIGTERM and SIGHUP are taken by a thread of their own, blocked everywhere else (also in
-// every thread started later): the first asks the run to stop after the file it is writing, a
-// second ends the program at once. Files in flight have no name or a temporary one, which is
-// removed first, so no partial file is ever left under a final name.
-void watchStopSignals() {
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGINT);
-    sigaddset(&stops, SIGTERM);
-    sigaddset(&stops, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
-    std::thread([stops] {
-        for (;;) {
-            int signal = 0;
-            if (sigwait(&stops, &signal) != 0) {
-                continue;
-            }
-            if (stopSignal.exchange(signal) == 0) {
-                continue;
-            }
-            vrin::RemoveTemporaryFilesInFlight();
-            static const char message[] = "vrin-render: stopped at once\n";
-            [[maybe_unused]] const ssize_t written =
-                ::write(STDERR_FILENO, message, sizeof message - 1);
-            ::_exit(128 + signal);
-        }
-    }).detach();
-}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    watchStopSignals();
+    vrin::WatchStopSignals([](int signal) { stopSignal = signal; },
+                           "vrin-render: stopped at once\n");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessages);
     int qtArgc = 1;

@@ -31,6 +31,10 @@ class FormEvents {
     // Every request to close the window (End, the close box, the window menu, the keyboard);
     // true lets the window close and the program end.
     virtual bool CloseQuery() = 0;
+    // The desktop session ends (log-off, shut-down; on Linux also a signal that asks the program
+    // to stop): the window agrees, and the program ends without the close sequence. A close
+    // request that comes after it must let the window close.
+    virtual void SessionEnding() = 0;
     // The client area has a new size.
     virtual void Resized() = 0;
 };

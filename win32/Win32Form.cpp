@@ -686,6 +686,17 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
+    case WM_QUERYENDSESSION:
+        // Log-off and shut-down: the window agrees to end.
+        return TRUE;
+    case WM_ENDSESSION:
+        // The session ends: the message loop ends without the close sequence, so the settings
+        // are not stored.
+        if (wParam != FALSE) {
+            events_.SessionEnding();
+            PostQuitMessage(0);
+        }
+        return 0;
     case WM_CLOSE:
         // Every close request (End, the close box, the window menu, Alt+F4) asks the program;
         // when it agrees the message loop ends, and the window goes with the program's objects.

@@ -34,11 +34,14 @@ const std::vector<std::string> Series = {"-c",  "200",    "-s", "1000x800", "-f"
                                          "bmp", "--seed", "7",  "-o",       "{number}.bmp"};
 
 // Starts vrin-render without a display, its standard error into `errFile`, its standard output
-// into `outFile`.
+// into `outFile`; with `ignored`, that signal ignored, as nohup starts a program.
 pid_t Start(const std::vector<std::string>& arguments, const std::string& errFile,
-            const std::string& outFile = "/dev/null") {
+            const std::string& outFile = "/dev/null", int ignored = 0) {
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (ignored != 0) {
+            std::signal(ignored, SIG_IGN);
+        }
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
         ::unsetenv("QT_QPA_PLATFORM");
@@ -157,6 +160,22 @@ TEST_P(StopTest, LeavesOnlyWholeFilesAndTheRunCanBeMadeAgain) {
                            "vrin-render: written before the stop, whole:" +
                            names + "\n");
     }
+}
+
+// nohup: a hang-up that the program was started to ignore does not stop the series.
+class HangUpTest : public test::WorkingFolderTest {};
+
+TEST_F(HangUpTest, AnIgnoredOneLeavesTheSeriesRunning) {
+    const std::vector<std::string> series = {"-c",  "200",    "-s", "400x300", "-f",
+                                             "bmp", "--seed", "7",  "-o",      "{number}.bmp"};
+    const pid_t pid = Start(series, "log-err", "/dev/null", SIGHUP);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(PollFor([] { return !Files().empty(); }));
+    ASSERT_EQ(::kill(pid, SIGHUP), 0);
+    const int status = WaitFor(pid);
+    ASSERT_TRUE(WIFEXITED(status)) << test::ReadBytes("log-err");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << test::ReadBytes("log-err");
+    EXPECT_EQ(Files().size(), 200u);
 }
 
 struct OutputRow {

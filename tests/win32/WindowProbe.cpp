@@ -7,6 +7,8 @@
 //   vrin-probe menu          the popup menu that is open: its items' texts (caption, a tab, the
 //                            shortcut), "separator" between groups, and "grey" before a disabled
 //                            one
+//   vrin-probe endsession    logs off as far as the program sees it: asks the window whether the
+//                            session may end ("agrees" or "refuses"), then ends it where it agrees
 #include <cstdio>
 #include <string>
 
@@ -102,6 +104,18 @@ int menu() {
     return 1;
 }
 
+int endSession() {
+    HWND form = FindWindowW(L"VrinForm", nullptr);
+    if (form == nullptr) {
+        std::printf("missing\n");
+        return 1;
+    }
+    const bool agrees = SendMessageW(form, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) != FALSE;
+    std::printf("%s\n", agrees ? "agrees" : "refuses");
+    SendMessageW(form, WM_ENDSESSION, agrees ? TRUE : FALSE, ENDSESSION_LOGOFF);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -112,8 +126,10 @@ int wmain(int argc, wchar_t** argv) {
         result = box(argv[2]);
     } else if (argc == 2 && lstrcmpW(argv[1], L"menu") == 0) {
         result = menu();
+    } else if (argc == 2 && lstrcmpW(argv[1], L"endsession") == 0) {
+        result = endSession();
     } else {
-        std::fprintf(stderr, "usage: vrin-probe window | box CAPTION | menu\n");
+        std::fprintf(stderr, "usage: vrin-probe window | box CAPTION | menu | endsession\n");
     }
     std::fflush(stdout);
     return result;

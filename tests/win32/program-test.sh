@@ -6,6 +6,8 @@
 # - first start without a settings file: the defaults are written (Core 7, before the Comb rule),
 #   the window is 640 x 480 outside and centred on the desktop; a close request ends the program
 #   with exit code 0 and stores Core 3;
+# - log-off: the window agrees to end, and the program ends with exit code 0 without storing the
+#   settings (the settings file, changed behind its back, keeps what it holds);
 # - typing and stepping in the entries (a refused character, Up, an arrow button, Tab and
 #   Shift+Tab round the cycle), then End by the keyboard stores what was set;
 # - Save Bitmap twice by the keyboard: two BMP files read back by ImageMagick (size, bit depth of
@@ -160,6 +162,19 @@ if w=$(main_window); then
     expect_eq "closing stores the settings" "$(settings_of "$dir")" "0 150 100 3 1 1 0"
 else
     fail "first start: no window"
+fi
+
+# --- log-off ---
+dir=$work/session
+mkdir -p "$dir"
+start "$dir"
+if w=$(main_window); then
+    printf 'changed\r\n' >"$dir/VrinF.ini"
+    expect_eq "the window agrees to the session's end" "$(probe endsession)" "agrees"
+    expect_end "the session's end"
+    expect_eq "the session's end stores no settings" "$(tr -d '\r' <"$dir/VrinF.ini")" "changed"
+else
+    fail "log-off: no window"
 fi
 
 # --- typing and stepping in the entries, End ---

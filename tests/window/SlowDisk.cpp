@@ -2,12 +2,16 @@
 // Loaded into the program by a test (LD_PRELOAD) to make the disk slow: each write to a regular
 // file first waits VRIN_TEST_WRITE_DELAY_MS milliseconds and each flush VRIN_TEST_FSYNC_DELAY_MS,
 // so that a test can stop the program while a file is being written, and while it is written
-// but not yet flushed and named.
+// but not yet flushed and named. With VRIN_TEST_NO_UNNAMED_FILES set, the file system offers no
+// file without a name (O_TMPFILE fails as on a file system without it), so new files take a
+// temporary name beside their final one.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <ctime>
 
@@ -40,4 +44,40 @@ extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
         Wait("VRIN_TEST_WRITE_DELAY_MS");
     }
     return real(fd, bytes, count);
+}
+
+namespace {
+
+int OpenAt(const char* realName, int folder, const char* path, int flags, mode_t mode) {
+    if ((flags & O_TMPFILE) == O_TMPFILE && std::getenv("VRIN_TEST_NO_UNNAMED_FILES") != nullptr) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    const auto real = Real<int (*)(int, const char*, int, ...)>(realName);
+    return real(folder, path, flags, mode);
+}
+
+mode_t ModeOf(int flags, va_list rest) {
+    return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE
+               ? static_cast<mode_t>(va_arg(rest, int))
+               : 0;
+}
+
+} // namespace
+
+// Both names, whichever the program was built to call.
+extern "C" int openat(int folder, const char* path, int flags, ...) {
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t mode = ModeOf(flags, rest);
+    va_end(rest);
+    return OpenAt("openat", folder, path, flags, mode);
+}
+
+extern "C" int openat64(int folder, const char* path, int flags, ...) {
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t mode = ModeOf(flags, rest);
+    va_end(rest);
+    return OpenAt("openat64", folder, path, flags, mode);
 }

@@ -4,7 +4,10 @@
 # - without a display it says plainly that it is a desktop program, and ends with code 1;
 # - it ignores its command line, Qt's options included;
 # - it shows "Vrin" at 640 x 480 with its 48 x 48 icon, and End stores the settings and ends it
-#   with code 0.
+#   with code 0;
+# - SIGTERM, SIGHUP and SIGINT end it as the end of the session does: exit code 128 + the
+#   signal's number, no close sequence, so the settings file keeps what it holds; started with
+#   SIGHUP ignored (nohup), a hang-up leaves it running.
 #   program-test.sh PATH/TO/vrin
 set -uo pipefail
 vrin=$1
@@ -20,6 +23,9 @@ fail() {
     exit 1
 }
 cd "$work" || exit 1
+# shellcheck source=tests/poll.sh
+. "$(dirname "$0")/../poll.sh"
+ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # No display at all, and a display that cannot be opened.
 for display in "" ":1999"; do
@@ -55,4 +61,38 @@ pid=
 [ "$rc" -eq 0 ] || fail "exit code $rc after End"
 # Core was 3 after the Comb rule of the first start; the close stores what the window shows.
 [ "$(tr -d '\r' <VrinF.ini | sed -n 4p)" = 3 ] || fail "close did not store the settings"
+
+# The session ends: each stop signal ends the program without storing the settings, which were
+# changed behind its back while it ran. A shell starts a background job with SIGINT ignored, so
+# the program is started with every signal at its default.
+for stop in TERM:143 HUP:129 INT:130; do
+    env --default-signal "$vrin" &
+    pid=$!
+    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vrin$' | head -n1)
+    [ -n "$wid" ] || fail "$stop: no window named Vrin on $DISPLAY"
+    printf 'changed\r\n' >VrinF.ini
+    kill -"${stop%%:*}" "$pid"
+    wait_until 60 ended || fail "SIG${stop%%:*} did not end the program"
+    wait "$pid"
+    rc=$?
+    pid=
+    [ "$rc" -eq "${stop#*:}" ] || fail "exit code $rc after SIG${stop%%:*}, expected ${stop#*:}"
+    [ "$(cat VrinF.ini)" = $'changed\r' ] || fail "SIG${stop%%:*} stored the settings"
+done
+
+# nohup: a hang-up that the program was started to ignore leaves it running; End still ends it.
+printf '0\r\n150\r\n100\r\n3\r\n0\r\n1\r\n0\r\n' >VrinF.ini
+nohup "$vrin" >/dev/null 2>&1 &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vrin$' | head -n1)
+[ -n "$wid" ] || fail "nohup: no window named Vrin on $DISPLAY"
+kill -HUP "$pid"
+# The window still answers: End, clicked after the hang-up, is what ends it, with code 0.
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+xdotool mousemove --window "$wid" $((WIDTH - 108 + 80)) 432 click 1
+wait_until 60 ended || fail "End did not end the program after an ignored hang-up"
+wait "$pid"
+rc=$?
+pid=
+[ "$rc" -eq 0 ] || fail "exit code $rc after an ignored hang-up and End, expected 0"
 echo "PASS: program"
