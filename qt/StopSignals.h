@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SIGINT, SIGTERM and SIGHUP, the signals that ask a program to stop (Ctrl-C, kill, the end of
 // the desktop session or of the terminal), taken by a thread of their own so that the program
 // stops at a moment of its choosing: the first one is handed to the program, a second ends it at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Gives mmap's MAP_FIXED_NOREPLACE its meaning for 32-bit programs run by qemu-user 7.2, which
  * takes the flag as a mere hint: where the range asked for is taken, qemu maps the memory
  * somewhere else and reports success. 32-bit Wine reserves its address space in such calls and,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command where 32-bit Windows programs can run, and passes its exit code on:
 #   wine32.sh COMMAND [ARG...]      e.g. wine32.sh wine build/win32/vrin.exe
 #   wine32.sh --check               says how 32-bit programs run here; fails, saying why, where

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # scripts/wine32.sh, where it says that 32-bit programs run here: an i386 program runs under it,
 # COMMAND's exit code comes back, and while and after it runs nothing is registered or mounted
 # outside, nor is its temporary folder left behind. Skipped (exit 77) where 32-bit programs
