@@ -108,6 +108,11 @@ visible_window() {
     done
 }
 has_window() { [ -n "$(visible_window "$1")" ]; }
+# True once the main window's thread takes messages again: the probe reads the caption with
+# WM_GETTEXT, which waits for that thread (so a handler still running holds the answer back).
+window_answers() {
+    timeout 20 "$probe_loader" "$probe_exe" window 2>/dev/null | tr -d '\r' | grep -qx 'caption Vrin'
+}
 start() { # folder [program its-loader]
     (cd "$1" && exec "${3:-$loader}" "${2:-$vrin}" >/dev/null 2>&1) &
     pid=$!
@@ -444,7 +449,7 @@ if [ -n "$reference" ]; then
             else
                 fail "$build build: Ctrl+L opened no Flake Number dialog"
             fi
-            sleep 0.5
+            wait_for window_answers || fail "$build build: the window does not answer after Save Bitmap"
             wmctrl -i -c "$w"
             expect_end "$build build: close after saving the typed number's flake"
             for n in 001 002; do
