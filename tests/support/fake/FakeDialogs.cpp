@@ -40,20 +40,13 @@ void FakeDialogs::ShowAbout(const std::string&, const std::string& text) {
     aboutTexts.push_back(text);
 }
 
-void FakeDialogs::CopyImage(const raster::ConstPixelView& pixels, const std::string& svg) {
-    copies.push_back({pixels.width, pixels.height, !svg.empty()});
-}
+void FakeDialogs::CopyImage(const raster::ConstPixelView&, const std::string&) {}
 
-bool FakeDialogs::PrintWithDialog(const std::string& title, ui::Orientation,
+// The page is drawn once, as a preview would draw it.
+bool FakeDialogs::PrintWithDialog(const std::string&, ui::Orientation,
                                   const ui::PageDrawing& draw) {
-    printTitles.push_back(title);
     RecordingSurface page;
     draw(page, 3300, 2550);
-    std::vector<std::string> texts;
-    for (const Call& call : page.only(Call::TextOut)) {
-        texts.push_back(call.text);
-    }
-    printPageTexts.push_back(texts);
     return Next(printAnswers).value_or(false);
 }
 

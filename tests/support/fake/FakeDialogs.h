@@ -13,12 +13,6 @@
 
 namespace vrin::test {
 
-struct CopiedImage {
-    int32_t width;
-    int32_t height;
-    bool withSvg;
-};
-
 class FakeDialogs : public ui::CommandDialogs {
   public:
     std::optional<ui::SaveAsRequest> AskSaveAs(const ui::Size& defaultSize) override;
@@ -41,10 +35,6 @@ class FakeDialogs : public ui::CommandDialogs {
     // What the dialog said of each refused answer.
     std::vector<ui::NumberFault> numberFaults;
     std::vector<std::string> aboutTexts;
-    std::vector<CopiedImage> copies;
-    std::vector<std::string> printTitles;
-    // Text drawn on the print dialog's page, each time it was drawn.
-    std::vector<std::vector<std::string>> printPageTexts;
 };
 
 } // namespace vrin::test

@@ -46,12 +46,7 @@ void FakeForm::SetOuterSize(const ui::Size& size) {
     }
 }
 
-void FakeForm::ResizeClient(int32_t width, int32_t height) {
-    SetOuterSize({width + Frame.width, height + Frame.height});
-}
-
 void FakeForm::Close() {
-    ++closeRequests;
     if (!closed && events_.CloseQuery()) {
         closed = true;
         visible_ = false;

@@ -39,7 +39,7 @@ class FakeForm : public ui::Form {
     ui::RadioGroup& AddRadioGroup(ui::Panel& parent, const ui::Rect& bounds, ChoiceSetting& setting,
                                   int32_t itemHeight) override;
     void SetTabOrder(const std::vector<ui::Control*>& stops) override { tabOrder = stops; }
-    void FocusControl(ui::Control& control) override { focused = &control; }
+    void FocusControl(ui::Control&) override {}
 
     int32_t ClientWidth() const override { return outer_.width - Frame.width; }
     int32_t ClientHeight() const override { return outer_.height - Frame.height; }
@@ -52,52 +52,41 @@ class FakeForm : public ui::Form {
 
     Surface& DrawingSurface() override { return surface; }
     void BeginDrawing(int32_t width, int32_t height) override;
-    void EndDrawing() override { ++drawingsShown; }
+    void EndDrawing() override {}
     void ShowNotice(const std::string& text, const ui::Rect& area) override {
         notices.push_back({text, area});
     }
     ui::MenuItem& AddMenuItem(const std::string& caption, const std::string& shortcut,
                               std::function<void()> command, bool startsGroup) override;
-    // Long work: what is shown is recorded; events are only waited for, there are none here.
-    void ShowWork(const std::string& caption, const ui::Rect&, std::function<void()>) override {
-        workCaption = caption;
-        ++worksShown;
-    }
+    // Long work: nothing is shown; events are only waited for, there are none here.
+    void ShowWork(const std::string&, const ui::Rect&, std::function<void()>) override {}
     void SetWorkDone(double) override {}
-    void EndWork() override { ++worksEnded; }
+    void EndWork() override {}
     bool TakeEventsUntil(const std::function<bool()>& finished) override {
         while (!finished()) {
             std::this_thread::yield();
         }
         return true;
     }
-    std::string workCaption;
-    int worksShown = 0;
-    int worksEnded = 0;
 
     // The button or the menu item of that caption; throws where there is none.
     FakeButton& ButtonNamed(const std::string& caption);
     FakeMenuItem& MenuItemNamed(const std::string& caption);
-    // Resizes the client area as a user dragging the frame does.
-    void ResizeClient(int32_t width, int32_t height);
 
     std::string caption;
     std::vector<ui::Control*> tabOrder;
-    ui::Control* focused = nullptr;
     std::vector<std::unique_ptr<ui::Control>> controls;
     std::vector<std::unique_ptr<FakeMenuItem>> menu;
     // The window's one surface, whose pen state carries over from one drawing to the next; its
     // calls are those of the latest drawing.
     RecordingSurface surface;
-    // Every drawing begun (its size, and whether the window was shown then), and how many ended.
+    // Every drawing begun: its size, and whether the window was shown then.
     struct Drawing {
         ui::Size size;
         bool whileVisible;
     };
     std::vector<Drawing> drawings;
-    int32_t drawingsShown = 0;
     std::vector<Notice> notices;
-    int32_t closeRequests = 0;
     bool closed = false;
 
   private:

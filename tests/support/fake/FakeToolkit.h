@@ -48,8 +48,6 @@ class FakeToolkit : public ui::Toolkit {
     // The error box answers OK where this is empty.
     std::deque<ui::ErrorBoxChoice> errorBoxAnswers;
     std::vector<ShownError> errors;
-    // The size of every image made, in order.
-    std::vector<ui::Size> imagesMade;
 };
 
 } // namespace vrin::test
