@@ -28,17 +28,6 @@ namespace vrin {
 
 namespace {
 
-struct FormatFilter {
-    ui::SaveFormat format;
-    const char* filter;
-};
-
-// In the order the file dialog offers them; the first is the one it starts with.
-constexpr FormatFilter Filters[] = {{ui::SaveFormat::Png, "PNG image (*.png)"},
-                                    {ui::SaveFormat::Svg, "SVG drawing (*.svg)"},
-                                    {ui::SaveFormat::Pdf, "PDF document (*.pdf)"},
-                                    {ui::SaveFormat::Bmp, "Windows bitmap (*.bmp)"}};
-
 QString fromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -50,19 +39,21 @@ std::optional<QString> askFileName(QWidget* parent) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;
-    for (const FormatFilter& f : Filters) {
-        filters << QString::fromLatin1(f.filter);
+    for (const ui::SaveFileType& type : ui::SaveFileTypes) {
+        filters << QString::fromLatin1(type.description);
     }
     dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QString::fromLatin1(ui::SaveFormatExtension(Filters[0].format)));
-    QObject::connect(
-        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
-            for (const FormatFilter& f : Filters) {
-                if (chosen == QLatin1String(f.filter)) {
-                    dialog.setDefaultSuffix(QString::fromLatin1(ui::SaveFormatExtension(f.format)));
-                }
-            }
-        });
+    dialog.setDefaultSuffix(
+        QString::fromLatin1(ui::SaveFormatExtension(ui::SaveFileTypes[0].format)));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& chosen) {
+                         for (const ui::SaveFileType& type : ui::SaveFileTypes) {
+                             if (chosen == QLatin1String(type.description)) {
+                                 dialog.setDefaultSuffix(
+                                     QString::fromLatin1(ui::SaveFormatExtension(type.format)));
+                             }
+                         }
+                     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -95,13 +86,7 @@ std::optional<ui::SaveAsRequest> QtDialogs::AskSaveAs(const ui::Size& defaultSiz
     }
     ui::SaveAsRequest request;
     request.path = QDir::toNativeSeparators(*chosen).toStdString();
-    const std::optional<ui::SaveFormat> format = ui::SaveFormatOfName(request.path);
-    if (!format) {
-        throw VrinError("Vrin saves PNG, SVG, PDF and BMP files, and \"" +
-                        QFileInfo(*chosen).fileName().toStdString() +
-                        "\" ends in none of .png, .svg, .pdf and .bmp");
-    }
-    request.format = *format;
+    request.format = ui::ChosenSaveFormat(QFileInfo(*chosen).fileName().toStdString());
     // The file dialog has asked before a taken name was chosen.
     request.replaceExisting = QFileInfo::exists(*chosen);
 

@@ -7,6 +7,7 @@
 
 #include "flake/FlakeNumber.h"
 #include "flake/IntText.h"
+#include "ui/SaveFormats.h"
 
 namespace vrin::render {
 

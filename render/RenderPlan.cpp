@@ -9,6 +9,7 @@
 #include "flake/IntText.h"
 #include "flake/NullSurface.h"
 #include "flake/Random.h"
+#include "ui/SaveFormats.h"
 
 namespace vrin::render {
 

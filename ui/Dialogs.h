@@ -13,38 +13,9 @@
 #include "raster/PixelBuffer.h"
 #include "ui/Geometry.h"
 #include "ui/PrintDevice.h"
+#include "ui/SaveFormats.h"
 
 namespace vrin::ui {
-
-enum class SaveFormat { Bmp, Png, Svg, Pdf };
-
-// The sides a saved image can have, in pixels; before the upper bound, memory is the limit.
-constexpr int32_t MinSaveSide = 16;
-constexpr int32_t MaxSaveSide = 1 << 20;
-
-// The side typed in the Save As dialog: a whole number of decimal digits (blanks around it are
-// ignored) in MinSaveSide..MaxSaveSide; nothing for any other text, which is never cut short or
-// brought into the range.
-std::optional<int32_t> ParseSaveSide(const std::string& text);
-// Why a side is refused: "The width 13 is outside 16 to 1048576 pixels." (`side` "width" or
-// "height"; "The height must be a whole number of 16 to 1048576 pixels." where `text` is no
-// number).
-std::string SaveSideRefusal(const char* side, const std::string& text);
-// The limits as the dialog shows them: "Each side 16 to 1048576 pixels".
-std::string SaveSizeLimits();
-// The memory an image of the sides typed takes while it is made, 4 bytes a pixel:
-// "The image takes 1.2 MB of memory"; empty where a side is refused.
-std::string SaveSizeMemory(const std::string& widthText, const std::string& heightText);
-
-// The format of a file name's extension (".bmp", ".png", ".svg", ".pdf", in any case); nothing
-// for another extension or none.
-std::optional<SaveFormat> SaveFormatOfName(const std::string& fileName);
-// The format of a name as a user types it ("png", "PNG"); nothing for another.
-std::optional<SaveFormat> SaveFormatByName(const std::string& name);
-// "bmp", "png", "svg" or "pdf".
-const char* SaveFormatExtension(SaveFormat format);
-// PNG, SVG and PDF can leave the background transparent; BMP cannot.
-bool SaveFormatHasTransparency(SaveFormat format);
 
 // What the user chose in the Save As dialog.
 struct SaveAsRequest {
@@ -78,7 +49,7 @@ class CommandDialogs {
     // The desktop's file dialog (it asks before replacing a file), then the size (each side
     // MinSaveSide..MaxSaveSide, `defaultSize` first) and, for PNG, SVG and PDF, a transparent
     // background. Nothing where the user cancels. Throws VrinError for a name whose extension
-    // is none of the formats.
+    // is none of the formats (ChosenSaveFormat).
     virtual std::optional<SaveAsRequest> AskSaveAs(const Size& defaultSize) = 0;
 
     // Shows `current` (selectable and copyable; empty where there is none yet) and a field to

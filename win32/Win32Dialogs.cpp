@@ -279,15 +279,18 @@ std::optional<ui::SaveAsRequest> Win32Dialogs::AskSaveAs(const ui::Size& default
     OPENFILENAMEW file{};
     file.lStructSize = sizeof(file);
     file.hwndOwner = owner_;
-    // The first is the one the dialog starts with; a name typed without an extension takes the
-    // one of the chosen type.
-    file.lpstrFilter = L"PNG image (*.png)\0*.png\0SVG drawing (*.svg)\0*.svg\0"
-                       L"PDF document (*.pdf)\0*.pdf\0Windows bitmap (*.bmp)\0*.bmp\0";
+    // Each type as its text and its pattern, each ended by a zero, and one zero more at the end.
+    std::wstring filter;
+    for (const ui::SaveFileType& type : ui::SaveFileTypes) {
+        filter += Wide(type.description) + L'\0' + Wide(ui::SaveFormatPattern(type.format)) + L'\0';
+    }
+    const std::wstring firstExtension = Wide(ui::SaveFormatExtension(ui::SaveFileTypes[0].format));
+    file.lpstrFilter = filter.c_str();
     file.nFilterIndex = 1;
     file.lpstrFile = name.data();
     file.nMaxFile = static_cast<DWORD>(name.size());
     file.lpstrTitle = L"Save As";
-    file.lpstrDefExt = L"png";
+    file.lpstrDefExt = firstExtension.c_str();
     file.Flags =
         OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!GetSaveFileNameW(&file)) {
@@ -302,12 +305,7 @@ std::optional<ui::SaveAsRequest> Win32Dialogs::AskSaveAs(const ui::Size& default
         file.nFileOffset < path.size() ? path.substr(file.nFileOffset) : path;
     ui::SaveAsRequest request;
     request.path = Utf8(path);
-    const std::optional<ui::SaveFormat> format = ui::SaveFormatOfName(Utf8(fileName));
-    if (!format) {
-        throw VrinError("Vrin saves PNG, SVG, PDF and BMP files, and \"" + Utf8(fileName) +
-                        "\" ends in none of .png, .svg, .pdf and .bmp");
-    }
-    request.format = *format;
+    request.format = ui::ChosenSaveFormat(Utf8(fileName));
     // The file dialog has asked before a taken name was chosen.
     request.replaceExisting = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 

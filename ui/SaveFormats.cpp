@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "ui/Dialogs.h"
+#include "ui/SaveFormats.h"
 
 #include <cctype>
 
+#include "base/Errors.h"
 #include "flake/IntText.h"
 
 namespace vrin::ui {
 
 namespace {
-
-constexpr SaveFormat AllFormats[] = {SaveFormat::Bmp, SaveFormat::Png, SaveFormat::Svg,
-                                     SaveFormat::Pdf};
 
 std::string Trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t");
@@ -91,6 +89,10 @@ const char* SaveFormatExtension(SaveFormat format) {
     return "";
 }
 
+std::string SaveFormatPattern(SaveFormat format) {
+    return std::string("*.") + SaveFormatExtension(format);
+}
+
 bool SaveFormatHasTransparency(SaveFormat format) {
     return format != SaveFormat::Bmp;
 }
@@ -100,9 +102,9 @@ std::optional<SaveFormat> SaveFormatByName(const std::string& name) {
     for (char& c : lower) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    for (const SaveFormat format : AllFormats) {
-        if (lower == SaveFormatExtension(format)) {
-            return format;
+    for (const SaveFileType& type : SaveFileTypes) {
+        if (lower == SaveFormatExtension(type.format)) {
+            return type.format;
         }
     }
     return std::nullopt;
@@ -115,6 +117,26 @@ std::optional<SaveFormat> SaveFormatOfName(const std::string& fileName) {
         return std::nullopt;
     }
     return SaveFormatByName(fileName.substr(dot + 1));
+}
+
+SaveFormat ChosenSaveFormat(const std::string& fileName) {
+    if (const std::optional<SaveFormat> format = SaveFormatOfName(fileName)) {
+        return *format;
+    }
+    // The formats as the file dialog offers them: "PNG, SVG, PDF and BMP", ".png, .svg ...".
+    std::string names;
+    std::string extensions;
+    for (size_t k = 0; k < SaveFileTypeCount; ++k) {
+        const char* const separator = k == 0 ? "" : k + 1 == SaveFileTypeCount ? " and " : ", ";
+        std::string extension = SaveFormatExtension(SaveFileTypes[k].format);
+        extensions += separator + ("." + extension);
+        for (char& c : extension) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        names += separator + extension;
+    }
+    throw VrinError("Vrin saves " + names + " files, and \"" + fileName + "\" ends in none of " +
+                    extensions);
 }
 
 } // namespace vrin::ui
