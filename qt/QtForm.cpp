@@ -30,6 +30,7 @@
 #include "qt/RadioGroup.h"
 #include "qt/SpinEntry.h"
 #include "qt/WindowFont.h"
+#include "ui/TabRing.h"
 
 namespace vrin {
 
@@ -175,16 +176,16 @@ bool QtForm::focusNextPrevChild(bool next) {
             break;
         }
     }
-    for (int step = 1; step <= stops; ++step) {
-        const int i = current < 0 ? (next ? step - 1 : stops - step)
-                                  : ((current + (next ? step : -step)) % stops + stops) % stops;
-        QWidget* stop = tabStops_[static_cast<size_t>(i)]->FocusTarget();
-        if (stop->isEnabled() && stop->isVisibleTo(this)) {
-            stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
+    const int32_t i = ui::NextTabStop(stops, current, next, [this](int32_t stop) {
+        const QWidget* target = tabStops_[static_cast<size_t>(stop)]->FocusTarget();
+        return target->isEnabled() && target->isVisibleTo(this);
+    });
+    if (i < 0) {
+        return false;
     }
-    return false;
+    tabStops_[static_cast<size_t>(i)]->FocusTarget()->setFocus(next ? Qt::TabFocusReason
+                                                                    : Qt::BacktabFocusReason);
+    return true;
 }
 
 // A drawing made while the window is hidden (the one of the start-up) would be thrown away

@@ -11,6 +11,10 @@
 #include <QStyleOptionGroupBox>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "ui/RadioItems.h"
 
 namespace vrin {
 
@@ -104,13 +108,13 @@ void RadioGroup::showIndex() {
     for (size_t i = 0; i < buttons_.size(); ++i) {
         const bool chosen = static_cast<int32_t>(i) == index;
         buttons_[i]->setChecked(chosen);
-        const bool tabStop = chosen || (index < 0 && i == 0);
+        const bool tabStop = static_cast<int32_t>(i) ==
+                             ui::RadioTabItem(index, static_cast<int32_t>(buttons_.size()));
         buttons_[i]->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
     }
 }
 
-// The items fill the box inside its frame, under its caption, in columns of equal width and rows
-// of equal height.
+// The items fill the box inside its frame, under its caption.
 void RadioGroup::placeButtons() {
     if (buttons_.empty()) {
         return;
@@ -122,17 +126,11 @@ void RadioGroup::placeButtons() {
     const QRect contents =
         style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
     const QRect inner(3, contents.top(), std::max(1, width() - 5), contents.height() - 1);
-    const int columns = std::max(1, setting_.Columns());
-    const int rows = (static_cast<int>(buttons_.size()) + columns - 1) / columns;
-    const int columnWidth = std::max(1, inner.width() / columns);
-    const int rowHeight = std::max(1, inner.height() / rows);
-    const int itemHeight = std::min(rowHeight, QFontMetrics(font()).height() + 4);
+    const std::vector<ui::Rect> places = ui::RadioItemPlaces(
+        ui::Rect{inner.left(), inner.top(), inner.width(), inner.height()},
+        static_cast<int32_t>(buttons_.size()), setting_.Columns(), QFontMetrics(font()).height());
     for (size_t i = 0; i < buttons_.size(); ++i) {
-        const int column = static_cast<int>(i) / rows;
-        const int row = static_cast<int>(i) % rows;
-        buttons_[i]->setGeometry(inner.left() + column * columnWidth,
-                                 inner.top() + row * rowHeight + (rowHeight - itemHeight) / 2,
-                                 columnWidth, itemHeight);
+        buttons_[i]->setGeometry(places[i].left, places[i].top, places[i].width, places[i].height);
     }
 }
 
@@ -152,23 +150,24 @@ void RadioGroup::changeEvent(QEvent* event) {
 bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        int step = 0;
-        if (key == Qt::Key_Up || key == Qt::Key_Left) {
-            step = -1;
-        } else if (key == Qt::Key_Down || key == Qt::Key_Right) {
-            step = 1;
+        std::optional<ui::ArrowKey> arrow;
+        if (key == Qt::Key_Up) {
+            arrow = ui::ArrowKey::Up;
+        } else if (key == Qt::Key_Down) {
+            arrow = ui::ArrowKey::Down;
+        } else if (key == Qt::Key_Left) {
+            arrow = ui::ArrowKey::Left;
+        } else if (key == Qt::Key_Right) {
+            arrow = ui::ArrowKey::Right;
         }
-        if (step != 0) {
-            const auto it = std::find(buttons_.begin(), buttons_.end(), watched);
-            if (it != buttons_.end()) {
-                const int32_t count = setting_.Count();
-                const int32_t current = static_cast<int32_t>(it - buttons_.begin());
-                const int32_t next = (current + step + count) % count;
-                setting_.SetItemIndex(next);
-                showIndex();
-                buttons_[static_cast<size_t>(next)]->setFocus(Qt::TabFocusReason);
-                return true;
-            }
+        const auto it = std::find(buttons_.begin(), buttons_.end(), watched);
+        if (arrow && it != buttons_.end()) {
+            const int32_t next = ui::RadioItemAfterArrow(
+                static_cast<int32_t>(it - buttons_.begin()), *arrow, setting_.Count());
+            setting_.SetItemIndex(next);
+            showIndex();
+            buttons_[static_cast<size_t>(next)]->setFocus(Qt::TabFocusReason);
+            return true;
         }
     }
     return QGroupBox::eventFilter(watched, event);

@@ -5,9 +5,12 @@
 #include <imm.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "base/Errors.h"
 #include "ui/EntryRules.h"
+#include "ui/RadioItems.h"
 #include "win32/Win32Form.h"
 #include "win32/WinText.h"
 
@@ -419,8 +422,8 @@ int RadioGroup::captionHeight() const {
     return metrics.tmHeight;
 }
 
-// The items fill the box inside its frame, under its caption, in columns of equal width and rows
-// of equal height, across nearly the whole width since the items are long for a box this narrow.
+// The items fill the box inside its frame, under its caption, across nearly the whole width since
+// the items are long for a box this narrow.
 void RadioGroup::layout() {
     if (items_.empty()) {
         return;
@@ -432,16 +435,11 @@ void RadioGroup::layout() {
     const int top = caption + 1;
     const int width = std::max<int>(1, r.right - 5);
     const int height = std::max<int>(1, r.bottom - top - 3);
-    const int columns = std::max(1, setting_.Columns());
-    const int rows = (static_cast<int>(items_.size()) + columns - 1) / columns;
-    const int columnWidth = std::max(1, width / columns);
-    const int rowHeight = std::max(1, height / rows);
-    const int itemHeight = std::min(rowHeight, caption + 4);
+    const std::vector<ui::Rect> places =
+        ui::RadioItemPlaces(ui::Rect{left, top, width, height}, static_cast<int32_t>(items_.size()),
+                            setting_.Columns(), caption);
     for (size_t i = 0; i < items_.size(); ++i) {
-        const int column = static_cast<int>(i) / rows;
-        const int row = static_cast<int>(i) % rows;
-        MoveWindow(items_[i], left + column * columnWidth,
-                   top + row * rowHeight + (rowHeight - itemHeight) / 2, columnWidth, itemHeight,
+        MoveWindow(items_[i], places[i].left, places[i].top, places[i].width, places[i].height,
                    TRUE);
     }
 }
@@ -458,10 +456,8 @@ HWND RadioGroup::FocusWindow() {
     if (items_.empty()) {
         return nullptr;
     }
-    const int32_t index = setting_.ItemIndex();
-    return items_[index >= 0 && index < static_cast<int32_t>(items_.size())
-                      ? static_cast<size_t>(index)
-                      : 0];
+    return items_[static_cast<size_t>(
+        ui::RadioTabItem(setting_.ItemIndex(), static_cast<int32_t>(items_.size())))];
 }
 
 bool RadioGroup::HoldsFocusWindow(HWND window) const {
@@ -532,17 +528,21 @@ LRESULT RadioGroup::ItemHandler(void* self, HWND window, UINT message, WPARAM wP
                                 LPARAM lParam) {
     auto& group = *static_cast<RadioGroup*>(self);
     if (message == WM_KEYDOWN) {
-        int step = 0;
-        if (wParam == VK_UP || wParam == VK_LEFT) {
-            step = -1;
-        } else if (wParam == VK_DOWN || wParam == VK_RIGHT) {
-            step = 1;
+        std::optional<ui::ArrowKey> arrow;
+        if (wParam == VK_UP) {
+            arrow = ui::ArrowKey::Up;
+        } else if (wParam == VK_DOWN) {
+            arrow = ui::ArrowKey::Down;
+        } else if (wParam == VK_LEFT) {
+            arrow = ui::ArrowKey::Left;
+        } else if (wParam == VK_RIGHT) {
+            arrow = ui::ArrowKey::Right;
         }
         const auto it = std::find(group.items_.begin(), group.items_.end(), window);
-        if (step != 0 && it != group.items_.end()) {
-            const int32_t count = static_cast<int32_t>(group.items_.size());
-            const int32_t current = static_cast<int32_t>(it - group.items_.begin());
-            const int32_t next = (current + step + count) % count;
+        if (arrow && it != group.items_.end()) {
+            const int32_t next =
+                ui::RadioItemAfterArrow(static_cast<int32_t>(it - group.items_.begin()), *arrow,
+                                        static_cast<int32_t>(group.items_.size()));
             group.setting_.SetItemIndex(next);
             group.showIndex();
             group.focusItem(static_cast<size_t>(next));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/Errors.h"
+#include "ui/TabRing.h"
 #include "win32/Win32Toolkit.h"
 #include "win32/WinText.h"
 #include "win32/WindowFont.h"
@@ -267,17 +268,13 @@ void Win32Form::moveFocus(int direction) {
             break;
         }
     }
-    int next =
-        current < 0 ? (direction > 0 ? 0 : count - 1) : (current + direction + count) % count;
     // A stop that cannot take the focus now (hidden, disabled) is passed over.
-    for (int tries = 0; tries < count; ++tries) {
-        Win32Control* stop = tabStops_[static_cast<size_t>(next)];
-        HWND target = stop->FocusWindow();
-        if (target != nullptr && IsWindowVisible(target) && IsWindowEnabled(target)) {
-            stop->TakeTabFocus();
-            return;
-        }
-        next = (next + direction + count) % count;
+    const int32_t next = ui::NextTabStop(count, current, direction > 0, [this](int32_t stop) {
+        HWND target = tabStops_[static_cast<size_t>(stop)]->FocusWindow();
+        return target != nullptr && IsWindowVisible(target) && IsWindowEnabled(target);
+    });
+    if (next >= 0) {
+        tabStops_[static_cast<size_t>(next)]->TakeTabFocus();
     }
 }
 
