@@ -88,20 +88,23 @@ bool Fails(int which) {
 
 } // namespace
 
-// The error of a disk that filled up part-way through a write, for every write after it.
-std::atomic<int> diskFull{0};
+// The file whose write filled the disk, and the error that every later write to it gets.
+std::atomic<int> fullFile{-1};
+std::atomic<int> fullError{0};
 
 // A failing write is a disk filling up: the call writes half of its bytes and says so, as a
-// short write, and every write after it fails.
+// short write, and every later write to that file fails; once it is closed (its space given
+// back), the disk takes writes again.
 extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
     static const auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
     if (fd > STDERR_FILENO && InWorkingFolder(fd)) {
-        if (const int error = diskFull.load(); error != 0) {
-            errno = error;
+        if (fd == fullFile) {
+            errno = fullError;
             return -1;
         }
         if (Fails(0)) {
-            diskFull = errno;
+            fullError = errno;
+            fullFile = fd;
             if (count > 1) {
                 return real(fd, bytes, count / 2);
             }
@@ -121,6 +124,8 @@ extern "C" int fsync(int fd) {
 
 extern "C" int close(int fd) {
     static const auto real = Real<int (*)(int)>("close");
+    int full = fd;
+    fullFile.compare_exchange_strong(full, -1);
     if (fd > STDERR_FILENO && InWorkingFolder(fd) && Fails(2)) {
         const int error = errno;
         real(fd);
