@@ -31,6 +31,7 @@
 #include "qt/SpinEntry.h"
 #include "qt/WindowFont.h"
 #include "ui/TabRing.h"
+#include "ui/WindowPlacing.h"
 
 namespace vrin {
 
@@ -254,7 +255,7 @@ void QtForm::ShowNotice(const std::string& text, const ui::Rect& area) {
     notice_->raise();
     QAccessibleEvent shown(notice_, QAccessible::Alert);
     QAccessible::updateAccessibility(&shown);
-    noticeTimer_->start(NoticeMs);
+    noticeTimer_->start(ui::NoticeMs);
 }
 
 ui::MenuItem& QtForm::AddMenuItem(const std::string& caption, const std::string& shortcut,
@@ -409,7 +410,7 @@ void QtForm::contextMenuEvent(QContextMenuEvent* event) {
 
 void QtForm::PopupMenuFromKeyboard() {
     if (!menu_->isEmpty()) {
-        menu_->popup(mapToGlobal(QPoint(16, 16)));
+        menu_->popup(mapToGlobal(QPoint(ui::KeyboardMenuLeft, ui::KeyboardMenuTop)));
     }
 }
 
@@ -442,8 +443,10 @@ void QtForm::placeOnDesktop() {
     }
     const QRect desktop = screen->virtualGeometry();
     const QSize outer = frameGeometry().size();
-    move(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
-         desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
+    const ui::Rect placed = ui::CentredOnDesktop(
+        ui::Rect{desktop.left(), desktop.top(), desktop.width(), desktop.height()},
+        ui::Size{outer.width(), outer.height()});
+    move(placed.left, placed.top);
 }
 
 void QtForm::setVisible(bool visible) {

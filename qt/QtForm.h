@@ -70,9 +70,6 @@ class QtForm : public QWidget, public ui::Form {
     // The client size times the device pixel ratio, each side rounded.
     ui::Size DrawingSize() const override;
 
-    // How long a notice stays.
-    static constexpr int NoticeMs = 4000;
-
     // What the last drawing made while the window was shown left (null before).
     const QImage& KeptDrawing() const { return kept_; }
     PainterSurface& WindowSurface() { return surface_; }

@@ -9,6 +9,7 @@
 
 #include "base/Errors.h"
 #include "ui/TabRing.h"
+#include "ui/WindowPlacing.h"
 #include "win32/Win32Toolkit.h"
 #include "win32/WinText.h"
 #include "win32/WindowFont.h"
@@ -18,7 +19,6 @@ namespace vrin {
 namespace {
 
 constexpr UINT_PTR NoticeTimer = 1;
-constexpr UINT NoticeMs = 4000;
 
 bool keyDown(int key) {
     return (GetKeyState(key) & 0x8000) != 0;
@@ -350,8 +350,8 @@ void Win32Form::placeOnDesktop() {
     const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
     const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     const ui::Size outer = OuterSize();
-    SetWindowPos(hwnd_, nullptr, left + std::max(0, (width - outer.width) / 2),
-                 top + std::max(0, (height - outer.height) / 2), 0, 0,
+    const ui::Rect placed = ui::CentredOnDesktop(ui::Rect{left, top, width, height}, outer);
+    SetWindowPos(hwnd_, nullptr, placed.left, placed.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -415,7 +415,7 @@ void Win32Form::ShowNotice(const std::string& text, const ui::Rect& area) {
     const int height = std::clamp(static_cast<int>(extent.bottom) + 4, 1, std::max(1, area.height));
     SetWindowPos(notice_, HWND_TOP, area.left, area.top + area.height - height, area.width, height,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    SetTimer(hwnd_, NoticeTimer, NoticeMs, nullptr);
+    SetTimer(hwnd_, NoticeTimer, static_cast<UINT>(ui::NoticeMs), nullptr);
 }
 
 // A strip over the bottom of the drawing area: the caption, the bar and Cancel. Everything else
@@ -570,7 +570,7 @@ bool Win32Form::runShortcut(const MSG& message) {
     pressed.shift = keyDown(VK_SHIFT);
     pressed.alt = keyDown(VK_MENU);
     if (pressed.key == VK_F10 && pressed.shift && !pressed.ctrl && !pressed.alt) {
-        POINT corner{16, 16};
+        POINT corner{ui::KeyboardMenuLeft, ui::KeyboardMenuTop};
         ClientToScreen(hwnd_, &corner);
         popupMenu(corner);
         return true;
@@ -666,7 +666,7 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // From the keyboard both coordinates are -1 (the low 32 bits of lParam, also on Win64).
         POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         if (at.x == -1 && at.y == -1) {
-            at = {16, 16};
+            at = {ui::KeyboardMenuLeft, ui::KeyboardMenuTop};
             ClientToScreen(hwnd_, &at);
             popupMenu(at);
             return 0;
