@@ -5,7 +5,8 @@
 //
 // - Linux: ImageSurface, a 32-bit QImage whose lines and rectangles our rasteriser writes, the
 //   text through QPainter (the window draws on the same kind of image);
-// - Windows: DibCanvas, a GDI surface on a 32-bit DIB section (the window draws on one too).
+// - Windows: PixelCanvas, our rasteriser on plain pixels with GDI's text (the window draws the
+//   same way into a DIB section).
 //
 // The flake is the same on both: the seeded profile kept, the tooth colours drawn anew from the
 // same seed, the default settings (Information on) with Comb set. Each case is warmed up, then
@@ -33,7 +34,7 @@
 #include "flake/Random.h"
 
 #ifdef _WIN32
-#include "win32/DibCanvas.h"
+#include "win32/PixelCanvas.h"
 #else
 #include <QGuiApplication>
 
@@ -46,8 +47,8 @@ using namespace vrin;
 using Clock = std::chrono::steady_clock;
 
 #ifdef _WIN32
-using Canvas = DibCanvas;
-constexpr const char* CanvasName = "GDI on a 32-bit DIB section";
+using Canvas = PixelCanvas;
+constexpr const char* CanvasName = "PixelCanvas (plain pixels, our rasteriser)";
 #else
 using Canvas = ImageSurface;
 constexpr const char* CanvasName = "ImageSurface (QImage RGB32, our rasteriser)";

@@ -11,7 +11,8 @@
 # build of the same sources (build/win64) under 64-bit Wine, and then the 32-bit build's own
 # checks run through scripts/wine32.sh (qemu's i386 emulator in a namespace of their own): the
 # real vrin.exe's program test, which also types a flake number into both builds and compares
-# their bitmaps, the print test, and the flake-number digests. Where even that cannot be had (a
+# their bitmaps, the print test, the flake-number digests, and the teeth test (the reference
+# flake's pixels against the Linux build's). Where even that cannot be had (a
 # kernel before 6.7, no user namespaces) they are reported as skipped, saying why.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,10 +24,19 @@ jobs=$(nproc)
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 
+# The Linux build whose image of the reference flake the teeth test compares with: build/normal
+# (made by scripts/test.sh before this), its tool brought up to date; without it that test is
+# skipped, saying so.
+linux_build=
+if [ -f build/normal/CMakeCache.txt ] &&
+    cmake --build build/normal -j "$jobs" --target write_flake_image_qt; then
+    linux_build=$root/build/normal
+fi
+
 configure_and_build() {
     local dir=$1 toolchain=$2 type=$3
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DVRIN_WERROR=$werror \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain"
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" -DVRIN_LINUX_BUILD="$linux_build"
     cmake --build "$dir" -j "$jobs"
 }
 
@@ -59,7 +69,10 @@ case $rc in
 esac
 
 echo "== the 32-bit build's tests under 32-bit Wine, through scripts/wine32.sh =="
-cmake -S "$root" -B build/win32 -DVRIN_REFERENCE_BUILD="$root/build/win64"
-cmake --build build/win32 -j "$jobs" --target vrin windows_spooler_tests flake_tests
+cmake -S "$root" -B build/win32 -DVRIN_REFERENCE_BUILD="$root/build/win64" \
+    -DVRIN_LINUX_BUILD="$linux_build"
+cmake --build build/win32 -j "$jobs" --target vrin windows_spooler_tests flake_tests \
+    write_flake_image_win32
 scripts/wine32.sh tests/win32/wine-session.sh ctest --test-dir build/win32 --output-on-failure \
-    -j "$jobs" --timeout 600 --no-tests=error -R '^(vrin_program|windows_spooler)$|KnownFlakeTest'
+    -j "$jobs" --timeout 600 --no-tests=error \
+    -R '^(vrin_program|windows_spooler|windows_teeth)$|KnownFlakeTest'

@@ -194,4 +194,20 @@ void GdiSurface::TextOut(int32_t x, int32_t y, const std::string& text) {
     check(TextOutA(dc_, x, y, text.data(), static_cast<int>(text.size())));
 }
 
+void GdiSurface::TextExtent(const std::string& text, int32_t& width, int32_t& height) {
+    width = 0;
+    height = 0;
+    if (dc_ == nullptr) {
+        return;
+    }
+    if (text.size() > static_cast<size_t>(INT_MAX)) {
+        throw OutOfResourcesError();
+    }
+    select(font_, &GdiSurface::makeFont);
+    SIZE size{};
+    check(GetTextExtentPoint32A(dc_, text.data(), static_cast<int>(text.size()), &size));
+    width = size.cx;
+    height = size.cy;
+}
+
 } // namespace vrin

@@ -54,6 +54,8 @@ class GdiSurface : public Surface {
     void MoveTo(int32_t x, int32_t y) override;
     void LineTo(int32_t x, int32_t y) override;
     void TextOut(int32_t x, int32_t y, const std::string& text) override;
+    // The size of the cells TextOut would fill for `text` (0 x 0 without a device context).
+    void TextExtent(const std::string& text, int32_t& width, int32_t& height);
 
     int32_t PenWidth() const { return penWidth_; }
     ColorRef BrushColor() const { return brushColor_; }

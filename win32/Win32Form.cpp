@@ -147,7 +147,7 @@ Win32Form::Win32Form(ui::FormEvents& events) : events_(events) {
 }
 
 Win32Form::~Win32Form() {
-    surface_.SetDc(nullptr);
+    surface_.SetView({});
     // The window and its controls go first, while every object behind them still exists, and
     // tell the program nothing more.
     ready_ = false;
@@ -373,19 +373,18 @@ void Win32Form::Close() {
 }
 
 void Win32Form::BeginDrawing(int32_t width, int32_t height) {
-    surface_.SetDc(nullptr);
+    surface_.SetView({});
     drawing_.reset();
-    auto drawing = std::make_unique<DibSection>(width, height);
-    const RECT all{0, 0, width, height};
-    FillRect(drawing->Dc(), &all, GetSysColorBrush(COLOR_BTNFACE));
-    drawing_ = std::move(drawing);
-    surface_.SetDc(drawing_->Dc());
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    drawing_ = std::make_unique<DibSection>(
+        width, height, raster::PixelOf(GetRValue(face), GetGValue(face), GetBValue(face)));
+    surface_.SetView({drawing_->MutableBits(), width, height, width});
 }
 
 // A drawing made while the window is hidden (the one of the start-up) is never seen: only the
 // profile it made stays.
 void Win32Form::EndDrawing() {
-    surface_.SetDc(nullptr);
+    surface_.SetView({});
     if (Visible() && drawing_) {
         kept_ = std::move(drawing_);
         InvalidateRect(hwnd_, nullptr, FALSE);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The program's window on Win32: a top-level window of its own class with the system's
 // button-face background, the window font, the controls, the Tab order as a cycle of its stops
-// in both directions, tooltips, the kept drawing (a DIB section painted in WM_PAINT), close
-// requests asking FormEvents::CloseQuery, the notice line, and the placement at the centre of
-// the virtual desktop at the first show, and the drawing area's context menu (a popup menu on a
-// right click left of the panel, the Menu key and Shift+F10) whose items' shortcuts work from
-// anywhere in the window.
+// in both directions, tooltips, the kept drawing (our rasteriser's pixels in a DIB section, painted
+// in WM_PAINT), close requests asking FormEvents::CloseQuery, the notice line, and the placement at
+// the centre of the virtual desktop at the first show, and the drawing area's context menu (a popup
+// menu on a right click left of the panel, the Menu key and Shift+F10) whose items' shortcuts work
+// from anywhere in the window.
 #pragma once
 
 #include <map>
@@ -15,6 +15,7 @@
 #include "ui/Form.h"
 #include "win32/DibSection.h"
 #include "win32/GdiSurface.h"
+#include "win32/PixelSurface.h"
 #include "win32/Win32Controls.h"
 #include "win32/WindowObject.h"
 
@@ -97,7 +98,7 @@ class Win32Form : public WindowObject, public ui::Form {
     HWND tooltips_ = nullptr;
     HWND notice_ = nullptr;
     HWND lastFocus_ = nullptr;
-    GdiSurface surface_;
+    PixelSurface surface_;
     std::unique_ptr<DibSection> drawing_;
     std::unique_ptr<DibSection> kept_;
     std::vector<std::unique_ptr<Win32Control>> controls_;

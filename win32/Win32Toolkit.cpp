@@ -4,8 +4,8 @@
 #include <commctrl.h>
 
 #include "base/Errors.h"
-#include "win32/DibCanvas.h"
 #include "win32/MessageBoxes.h"
+#include "win32/PixelCanvas.h"
 #include "win32/PngEncoder.h"
 #include "win32/Win32Dialogs.h"
 #include "win32/Win32Form.h"
@@ -69,12 +69,12 @@ void Win32Toolkit::FormGone(Win32Form* form) {
 }
 
 std::unique_ptr<ui::ImageCanvas> Win32Toolkit::CreateImage(int32_t width, int32_t height) {
-    return std::make_unique<DibCanvas>(width, height);
+    return std::make_unique<PixelCanvas>(width, height);
 }
 
 std::unique_ptr<ui::ImageCanvas> Win32Toolkit::CreateTransparentImage(int32_t width,
                                                                       int32_t height) {
-    return std::make_unique<TransparentDibCanvas>(width, height);
+    return std::make_unique<PixelCanvas>(width, height, PixelCanvas::Start::Transparent);
 }
 
 std::string Win32Toolkit::EncodePng(const raster::ConstPixelView& pixels, bool withAlpha,

@@ -23,8 +23,7 @@ class Win32Toolkit : public ui::Toolkit {
 
     std::unique_ptr<ui::Form> CreateForm(ui::FormEvents& events) override;
     std::unique_ptr<ui::ImageCanvas> CreateImage(int32_t width, int32_t height) override;
-    // GDI draws no opacity: the image draws on a white and a black DIB and compares them
-    // (win32/DibCanvas.h).
+    // Images of our rasteriser's pixels with GDI's text (win32/PixelCanvas.h).
     std::unique_ptr<ui::ImageCanvas> CreateTransparentImage(int32_t width, int32_t height) override;
     // PNG files compressed by the Windows Imaging Component (win32/PngEncoder.h).
     std::string EncodePng(const raster::ConstPixelView& pixels, bool withAlpha,

@@ -22,7 +22,7 @@
 #include "flake/Random.h"
 #include "output/FlakeExport.h"
 #include "win32/ComRef.h"
-#include "win32/DibCanvas.h"
+#include "win32/PixelCanvas.h"
 #include "win32/PngEncoder.h"
 #include "win32/Win32Toolkit.h"
 
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Png, PngPixels,
 TEST(PngEncoder, CompressesAWholeFlakeToTheSamePixels) {
     constexpr int32_t width = 1600, height = 1200;
     ReferenceFlake flake;
-    DibCanvas canvas(width, height);
+    PixelCanvas canvas(width, height);
     flake.Draw(canvas.DrawingSurface(), width, height);
     const raster::ConstPixelView view = canvas.Pixels();
     const std::string png = PngBytes(view, false, {});
@@ -203,14 +203,15 @@ TEST(PngEncoder, RefusesWhatNoPngCanHold) {
     EXPECT_EQ(png, WithTextChunks(png, {}));
 }
 
-TEST(TransparentDibCanvas, AWholeFlakeIsOpaqueExactlyWhereItWasDrawn) {
+TEST(TransparentPixelCanvas, AWholeFlakeIsOpaqueExactlyWhereItWasDrawn) {
     constexpr int32_t width = 640, height = 480;
     // The same drawing over a colour the flake does not use shows which pixels it covered.
     constexpr uint32_t key = 0x00123457;
     ReferenceFlake flake;
-    TransparentDibCanvas canvas(width, height);
-    DibSection keyed(width, height, key);
-    GdiSurface onKeyed(keyed.Dc());
+    PixelCanvas canvas(width, height, PixelCanvas::Start::Transparent);
+    raster::PixelBuffer keyed(width, height, key);
+    PixelSurface onKeyed;
+    onKeyed.SetView(keyed.View());
     for (Surface* surface : {&canvas.DrawingSurface(), static_cast<Surface*>(&onKeyed)}) {
         PortableRandom random(ReferenceColourSeed);
         ScopedRandomSource scoped(random);
@@ -218,11 +219,11 @@ TEST(TransparentDibCanvas, AWholeFlakeIsOpaqueExactlyWhereItWasDrawn) {
                   FlakeOptions{false});
     }
     const raster::ConstPixelView view = canvas.Pixels();
-    const uint32_t* reference = keyed.Bits();
+    onKeyed.Finish();
     size_t opaque = 0, clear = 0, wrong = 0;
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            const uint32_t k = reference[static_cast<size_t>(y) * width + x] & 0xFFFFFF;
+            const uint32_t k = keyed.View().At(x, y) & 0xFFFFFF;
             const uint32_t expected = k == key ? 0 : k | 0xFF000000;
             wrong += view.At(x, y) != expected;
             (expected == 0 ? clear : opaque) += 1;
@@ -243,8 +244,8 @@ TEST(TransparentDibCanvas, AWholeFlakeIsOpaqueExactlyWhereItWasDrawn) {
     EXPECT_EQ(0u, differing);
 }
 
-TEST(TransparentDibCanvas, WhiteAndBlackAreOpaqueAndDrawingGoesOnAfterReading) {
-    TransparentDibCanvas canvas(20, 10);
+TEST(TransparentPixelCanvas, WhiteAndBlackAreOpaqueAndDrawingGoesOnAfterReading) {
+    PixelCanvas canvas(20, 10, PixelCanvas::Start::Transparent);
     Surface& surface = canvas.DrawingSurface();
     surface.SetPenColor(0xFFFFFF);
     surface.SetBrushColor(0xFFFFFF);

@@ -11,7 +11,7 @@
 
 #include "ReferenceFlake.h"
 #include "flake/Random.h"
-#include "win32/DibCanvas.h"
+#include "win32/PixelCanvas.h"
 #include "win32/PngEncoder.h"
 
 namespace {
@@ -53,12 +53,10 @@ int main(int argc, char** argv) {
         const std::string folder = argv[1];
         vrin::ReferenceFlake flake;
         for (const bool transparent : {false, true}) {
-            std::unique_ptr<vrin::ui::ImageCanvas> canvas;
-            if (transparent) {
-                canvas = std::make_unique<vrin::TransparentDibCanvas>(width, height);
-            } else {
-                canvas = std::make_unique<vrin::DibCanvas>(width, height);
-            }
+            auto canvas = std::make_unique<vrin::PixelCanvas>(
+                width, height,
+                transparent ? vrin::PixelCanvas::Start::Transparent
+                            : vrin::PixelCanvas::Start::White);
             vrin::PortableRandom random(vrin::ReferenceColourSeed);
             vrin::ScopedRandomSource scoped(random);
             vrin::DrawFlake(canvas->DrawingSurface(), width, height, vrin::KeepProfileMode,
