@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Errors.h"
+#include "base/Version.h"
 #include "flake/ClockSeed.h"
 #include "flake/FlakeNumber.h"
 #include "flake/FlakeRenderer.h"
@@ -25,12 +26,6 @@ TForm1* Form1 = nullptr;
 vrin::ArmProfile Profile;
 
 namespace ui = vrin::ui;
-
-namespace {
-
-const char* const ProgramVersion = VRIN_VERSION;
-
-} // namespace
 
 TForm1::TForm1(ui::Toolkit& toolkit) : toolkit_(toolkit) {
     Form1 = this;
@@ -371,7 +366,7 @@ void TForm1::AboutClick(ui::Control*) {
         number = "none (this flake's settings are outside what a number holds)";
     }
     toolkit_.Dialogs().ShowAbout(
-        "About Vrin", std::string("Vrin ") + ProgramVersion +
+        "About Vrin", std::string("Vrin ") + vrin::ProgramVersion +
                           "\nDraws six-armed ice-crystal flakes from a random arm profile.\n"
                           "Licence: MIT\n\nThe number of the current flake:\n" +
                           number);

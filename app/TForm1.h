@@ -20,11 +20,11 @@
 #include <optional>
 #include <string>
 
-#include "app/SettingsFile.h"
 #include "flake/ArmProfile.h"
 #include "flake/FlakeHistory.h"
 #include "flake/FlakeRecipe.h"
 #include "flake/FlakeSettings.h"
+#include "flake/SettingsFile.h"
 #include "flake/Surface.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/SettingsFile.h"
 #include "base/Errors.h"
 #include "flake/IntText.h"
+#include "flake/SettingsFile.h"
 
 namespace {
 

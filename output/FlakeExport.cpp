@@ -8,16 +8,13 @@
 
 #include "base/CarefulFile.h"
 #include "base/Errors.h"
+#include "base/Version.h"
 #include "flake/IntText.h"
 #include "output/BitmapDepth.h"
 #include "output/BmpWriter.h"
 #include "output/PalettePng.h"
 #include "output/PdfSurface.h"
 #include "output/SvgSurface.h"
-
-#ifndef VRIN_VERSION
-#error "VRIN_VERSION must name the program's version"
-#endif
 
 namespace vrin {
 
@@ -105,7 +102,7 @@ std::string PixelFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, E
 } // namespace
 
 std::string SoftwareText() {
-    return std::string("Vrin ") + VRIN_VERSION;
+    return std::string("Vrin ") + ProgramVersion;
 }
 
 void CurrentFlake::Draw(Surface& surface, int32_t width, int32_t height,

@@ -28,7 +28,7 @@ namespace vrin {
 
 using ExportFormat = ui::SaveFormat;
 
-// The program as the files name it: "Vrin 1.1.0.0".
+// The program as the files name it: "Vrin " and the program's version, for example "Vrin 1.1.0.0".
 std::string SoftwareText();
 
 // The fraction done, from 0 to 1, reported now and then while a file is made and written.

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "app/TForm1.h"
+#include "base/Version.h"
 #include "qt/ErrorBox.h"
 #include "qt/FontConfigPreload.h"
 #include "qt/IconImage.h"
@@ -80,7 +81,7 @@ int main(int, char** argv) {
     qInstallMessageHandler(previous);
     fontConfig.Wait();
 
-    QCoreApplication::setApplicationVersion(QStringLiteral(VRIN_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(vrin::ProgramVersion));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(vrin::MakeFlakeIcon())));
 

@@ -3,12 +3,12 @@
 
 #include <set>
 
-#include "app/SettingsFile.h"
 #include "flake/FlakeNumber.h"
 #include "flake/FlakeRenderer.h"
 #include "flake/IntText.h"
 #include "flake/NullSurface.h"
 #include "flake/Random.h"
+#include "flake/SettingsFile.h"
 #include "ui/SaveFormats.h"
 
 namespace vrin::render {

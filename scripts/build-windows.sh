@@ -4,7 +4,8 @@
 #   build/win32/vrin.exe                   PE32 GUI executable for Intel 80386 (i686 mingw-w64,
 #                                          libstdc++ and libgcc linked statically, -mwindows),
 #                                          needing no DLL beyond Windows' own
-#   build/win32/vrin-1.1.0.0-win32.zip     vrin.exe and a short README.txt
+#   build/win32/vrin-VERSION-win32.zip     vrin.exe and a short README.txt (VERSION from
+#                                          debian/changelog)
 #   build/win32/bench/bench_draw.exe      the draw timing (bench/windows-draw.sh), for running on
 #                                          a real 32-bit Windows machine; not in the zip
 # Sets up what is missing first (scripts/setup-windows.sh). Builds only these, not the tests;
@@ -18,8 +19,7 @@ bash scripts/setup-windows.sh
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 out=build/win32
-cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVRIN_WERROR=$werror \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"
+cmake --preset win32 -DVRIN_WERROR=$werror
 cmake --build "$out" -j "$(nproc)" --target vrin bench_draw
 i686-w64-mingw32-strip "$out/vrin.exe"
 

@@ -22,6 +22,7 @@
 #include "Tmpfs.h"
 #include "WorkingFolder.h"
 #include "base/Errors.h"
+#include "base/Version.h"
 #include "flake/FlakeNumber.h"
 #include "flake/Random.h"
 #include "output/FlakeExport.h"
@@ -260,7 +261,8 @@ TEST_F(FileTest, APngHoldsTheDrawnPixelsAndNamesTheProgram) {
     ImageSurface expected(720, 400);
     flake.Draw(expected, 720, 400, FlakeOptions{});
     EXPECT_EQ(test::FirstDifference(expected.image(), QImage("flake.PNG")), "") << "Qt";
-    EXPECT_EQ(QImageReader("flake.PNG").text("Software"), "Vrin 1.1.0.0");
+    EXPECT_EQ(QImageReader("flake.PNG").text("Software").toStdString(),
+              std::string("Vrin ") + ProgramVersion);
 
     const auto identify = test::FindProgram("identify");
     if (!identify || !test::FindProgram("convert")) {

@@ -19,6 +19,7 @@
 #include "Recipes.h"
 #include "WorkingFolder.h"
 #include "base/Errors.h"
+#include "base/Version.h"
 #include "flake/FlakeNumber.h"
 #include "flake/Random.h"
 #include "output/FlakeExport.h"
@@ -189,7 +190,7 @@ TEST_P(FlakePngTest, DecodesToThePixelsDrawn) {
     const QImage drawn = expected.image().convertToFormat(QImage::Format_ARGB32);
 
     QImageReader reader("flake.png");
-    EXPECT_EQ(reader.text("Software"), "Vrin 1.1.0.0");
+    EXPECT_EQ(reader.text("Software").toStdString(), std::string("Vrin ") + ProgramVersion);
     const QImage read = reader.read();
     ASSERT_FALSE(read.isNull()) << reader.errorString().toStdString();
     EXPECT_EQ(read.format(), QImage::Format_Indexed8);

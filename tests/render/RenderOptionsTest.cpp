@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Version.h"
 #include "flake/FlakeNumber.h"
 #include "render/RenderOptions.h"
 
@@ -217,7 +218,7 @@ TEST(HelpTest, NamesEveryOptionAndTheExitCodes) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_NE(help.find("Exit status: 0"), std::string::npos);
-    EXPECT_EQ(VersionText(), "vrin-render (Vrin 1.1.0.0)\n");
+    EXPECT_EQ(VersionText(), std::string("vrin-render (Vrin ") + ProgramVersion + ")\n");
 }
 
 } // namespace

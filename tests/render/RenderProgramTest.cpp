@@ -16,6 +16,7 @@
 #include "Programs.h"
 #include "Tmpfs.h"
 #include "WorkingFolder.h"
+#include "base/Version.h"
 #include "flake/FlakeNumber.h"
 #include "flake/FlakeRecipe.h"
 #include "flake/Random.h"
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RenderProgramTest, HelpAndVersionGoToStandardOutput) {
     const test::ProgramRun version = Render({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out.toStdString(), "vrin-render (Vrin 1.1.0.0)\n");
+    EXPECT_EQ(version.out.toStdString(),
+              std::string("vrin-render (Vrin ") + ProgramVersion + ")\n");
     const test::ProgramRun help = Render({"-h"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.left(30).toStdString(), "Usage: vrin-render [OPTION]...");

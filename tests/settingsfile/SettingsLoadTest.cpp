@@ -13,8 +13,8 @@
 #include "Privileges.h"
 #include "SettingsSnapshot.h"
 #include "WorkingFolder.h"
-#include "app/SettingsFile.h"
 #include "base/Errors.h"
+#include "flake/SettingsFile.h"
 
 namespace vrin::test {
 namespace {

@@ -15,8 +15,8 @@
 #include "SettingsSnapshot.h"
 #include "Tmpfs.h"
 #include "WorkingFolder.h"
-#include "app/SettingsFile.h"
 #include "base/Errors.h"
+#include "flake/SettingsFile.h"
 
 namespace vrin::test {
 namespace {

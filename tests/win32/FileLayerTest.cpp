@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/SettingsFile.h"
 #include "base/CarefulFile.h"
 #include "base/Errors.h"
 #include "flake/FlakeSettings.h"
+#include "flake/SettingsFile.h"
 #include "output/BitmapFile.h"
 #include "output/BitmapNames.h"
 #include "output/BmpWriter.h"

@@ -36,6 +36,7 @@
 #include "TestForm.h"
 #include "WorkingFolder.h"
 #include "base/Errors.h"
+#include "base/Version.h"
 #include "flake/FlakeNumber.h"
 #include "flake/FlakeRenderer.h"
 #include "flake/Random.h"
@@ -984,7 +985,7 @@ void KeepTest::about() {
     QCOMPARE(answerer.seen().size(), size_t(1));
     QCOMPARE(answerer.seen()[0].title, QString("About Vrin"));
     const QString text = answerer.seen()[0].text;
-    QVERIFY2(text.startsWith("Vrin 1.1.0.0\n"), qPrintable(text));
+    QVERIFY2(text.startsWith(QString("Vrin %1\n").arg(vrin::ProgramVersion)), qPrintable(text));
     QVERIFY2(text.contains("Licence: MIT"), qPrintable(text));
     QVERIFY2(text.endsWith("\n" + QString::fromStdString(form().CurrentFlakeNumber())),
              qPrintable(text));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/SettingsFile.h"
+#include "flake/SettingsFile.h"
 
 #include "base/CarefulFile.h"
 #include "base/Errors.h"
