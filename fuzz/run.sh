@@ -11,9 +11,7 @@ seconds=${FUZZ_SECONDS:-60}
 targets=(fuzz_settings_load fuzz_strtoint fuzz_flake_number fuzz_render_options fuzz_row_deflate)
 
 # Only the fuzz targets and the libraries they link are built; tests are not configured.
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVRIN_FUZZ=ON -DVRIN_SANITIZE=ON -DBUILD_TESTING=OFF \
-    -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+cmake --preset fuzz -B "$build"
 cmake --build "$build" --target "${targets[@]}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"

@@ -7,7 +7,7 @@ here=$PWD
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build/normal" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+(cd "$root" && cmake --preset normal >/dev/null)
 cmake --build "$root/build/normal" -j "$(nproc)" --target vrin
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -33,20 +33,20 @@ if [ -f build/normal/CMakeCache.txt ] &&
     linux_build=$root/build/normal
 fi
 
+# Configures and builds one preset of CMakePresets.json in build/PRESET.
 configure_and_build() {
-    local dir=$1 toolchain=$2 type=$3
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DVRIN_WERROR=$werror \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" -DVRIN_LINUX_BUILD="$linux_build"
+    local dir=build/$1
+    cmake --preset "$1" -DVRIN_WERROR=$werror -DVRIN_LINUX_BUILD="$linux_build"
     cmake --build "$dir" -j "$jobs"
 }
 
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
     echo "== Windows tests, 32-bit build =="
-    configure_and_build build/win32 mingw-i686.cmake Release
+    configure_and_build win32
     test_dir=build/win32
 else
     echo "== this machine cannot run 32-bit programs: Windows build, x86-64, for the tests =="
-    configure_and_build build/win64 mingw-x86_64.cmake RelWithDebInfo
+    configure_and_build win64
     test_dir=build/win64
 fi
 

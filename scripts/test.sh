@@ -20,11 +20,10 @@ jobs=$(nproc)
 echo "== formatting =="
 bash scripts/check-format.sh
 
+# Builds and tests one configure preset of CMakePresets.json in build/PRESET.
 build_and_test() {
-    local dir=$1
-    shift
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRIN_WERROR=ON \
-        -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@"
+    local dir=build/$1
+    cmake --preset "$1"
     # The platform-free suites first, so that a broken core fails in minutes.
     cmake --build "$dir" -j "$jobs" --target unit_tests
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 -L unit
@@ -33,7 +32,7 @@ build_and_test() {
 }
 
 echo "== normal build =="
-build_and_test build/normal
+build_and_test normal
 
 echo "== names =="
 bash scripts/check-naming.sh build/normal
@@ -43,7 +42,7 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-build_and_test build/sanitize -DVRIN_SANITIZE=ON
+build_and_test sanitize
 
 echo "== Windows build and its tests under Wine =="
 # Its own Wine session and builds (build/win32, build/win64); no sanitizers.
