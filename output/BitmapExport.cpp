@@ -15,19 +15,19 @@ ui::Size ChosenBitmapSize(const FlakeSettings& settings) {
     return {StrToInt(SplitPart(item, "*", "-")), StrToInt(SplitPart(item, "*", "+"))};
 }
 
-std::string SaveFlakeBitmap(ui::Toolkit& toolkit, const FlakeSettings& settings,
+std::string SaveFlakeBitmap(ui::ImageMaker& images, const FlakeSettings& settings,
                             ArmProfile& profile) {
-    return SaveFlakeBitmapAtDepth(toolkit, settings, profile,
-                                  BitmapDepthForScreen(toolkit.DisplayDepth()));
+    return SaveFlakeBitmapAtDepth(images, settings, profile,
+                                  BitmapDepthForScreen(images.DisplayDepth()));
 }
 
-std::string SaveFlakeBitmapAtDepth(ui::Toolkit& toolkit, const FlakeSettings& settings,
+std::string SaveFlakeBitmapAtDepth(ui::ImageMaker& images, const FlakeSettings& settings,
                                    ArmProfile& profile, int32_t bitsPerPixel) {
     // Throws ListIndexError before anything is made where no size is chosen.
     const ui::Size size = ChosenBitmapSize(settings);
 
     // Released on every path when it goes out of scope.
-    const std::unique_ptr<ui::ImageCanvas> bitmap = toolkit.CreateImage(size.width, size.height);
+    const std::unique_ptr<ui::ImageCanvas> bitmap = images.CreateImage(size.width, size.height);
     DrawFlake(bitmap->DrawingSurface(), bitmap->Width(), bitmap->Height(), KeepProfileMode,
               settings, profile);
 

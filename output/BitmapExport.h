@@ -9,7 +9,7 @@
 #include "flake/ArmProfile.h"
 #include "flake/FlakeSettings.h"
 #include "ui/Geometry.h"
-#include "ui/Toolkit.h"
+#include "ui/ImageMaker.h"
 
 namespace vrin {
 
@@ -19,11 +19,11 @@ ui::Size ChosenBitmapSize(const FlakeSettings& settings);
 // Draws and writes the file at the display's depth; returns its name. Throws on failure
 // (ListIndexError where no size is chosen, OutOfResourcesError, FileCreateError,
 // StreamWriteError), leaving no partial file; an existing file is never overwritten.
-std::string SaveFlakeBitmap(ui::Toolkit& toolkit, const FlakeSettings& settings,
+std::string SaveFlakeBitmap(ui::ImageMaker& images, const FlakeSettings& settings,
                             ArmProfile& profile);
 
 // The same at a given depth (1, 4, 8, 16, 24 or 32 bits per pixel).
-std::string SaveFlakeBitmapAtDepth(ui::Toolkit& toolkit, const FlakeSettings& settings,
+std::string SaveFlakeBitmapAtDepth(ui::ImageMaker& images, const FlakeSettings& settings,
                                    ArmProfile& profile, int32_t bitsPerPixel);
 
 } // namespace vrin

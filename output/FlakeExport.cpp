@@ -77,12 +77,12 @@ void DrawWithProgress(Surface& surface, const ExportRequest& request, ExportFlak
     Report(request, DrawShare);
 }
 
-std::string PixelFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, ExportFlake& flake,
+std::string PixelFileBytes(ui::ImageMaker& images, const ExportRequest& request, ExportFlake& flake,
                            const FlakeOptions& options, ui::ImageCanvas& canvas, PalettePng& png) {
     canvas.SetDrawThreads(request.drawThreads);
     DrawWithProgress(canvas.DrawingSurface(), request, flake, options);
     if (request.format == ExportFormat::Bmp) {
-        const int32_t depth = request.displayDepth ? *request.displayDepth : toolkit.DisplayDepth();
+        const int32_t depth = request.displayDepth ? *request.displayDepth : images.DisplayDepth();
         return BmpBytes(canvas.Pixels(), BitmapDepthForScreen(depth));
     }
     std::vector<ui::ImageText> texts;
@@ -96,7 +96,7 @@ std::string PixelFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, E
     if (png.Encode(canvas.Pixels(), request.transparent, texts, bytes)) {
         return bytes;
     }
-    return toolkit.EncodePng(canvas.Pixels(), request.transparent, texts);
+    return images.EncodePng(canvas.Pixels(), request.transparent, texts);
 }
 
 } // namespace
@@ -145,26 +145,27 @@ ExportWorkspace::ExportWorkspace() : png_(std::make_unique<PalettePng>()) {}
 
 ExportWorkspace::~ExportWorkspace() = default;
 
-ui::ImageCanvas& ExportWorkspace::Canvas(ui::Toolkit& toolkit, const ExportRequest& request) {
+ui::ImageCanvas& ExportWorkspace::Canvas(ui::ImageMaker& images, const ExportRequest& request) {
     if (canvas_ && width_ == request.width && height_ == request.height &&
         transparent_ == request.transparent && canvas_->Restart()) {
         return *canvas_;
     }
     canvas_.reset();
-    canvas_ = request.transparent ? toolkit.CreateTransparentImage(request.width, request.height)
-                                  : toolkit.CreateImage(request.width, request.height);
+    canvas_ = request.transparent ? images.CreateTransparentImage(request.width, request.height)
+                                  : images.CreateImage(request.width, request.height);
     width_ = request.width;
     height_ = request.height;
     transparent_ = request.transparent;
     return *canvas_;
 }
 
-std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, ExportFlake& flake) {
+std::string FlakeFileBytes(ui::ImageMaker& images, const ExportRequest& request,
+                           ExportFlake& flake) {
     ExportWorkspace workspace;
-    return FlakeFileBytes(toolkit, request, flake, workspace);
+    return FlakeFileBytes(images, request, flake, workspace);
 }
 
-std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, ExportFlake& flake,
+std::string FlakeFileBytes(ui::ImageMaker& images, const ExportRequest& request, ExportFlake& flake,
                            ExportWorkspace& workspace) {
     CheckExportRequest(request);
     Report(request, 0.0);
@@ -173,7 +174,7 @@ std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, E
     switch (request.format) {
     case ExportFormat::Bmp:
     case ExportFormat::Png:
-        bytes = PixelFileBytes(toolkit, request, flake, options, workspace.Canvas(toolkit, request),
+        bytes = PixelFileBytes(images, request, flake, options, workspace.Canvas(images, request),
                                workspace.Png());
         break;
     case ExportFormat::Svg: {
@@ -211,18 +212,18 @@ ExistingFile ExistingFrom(const ui::SaveAsRequest& request) {
 
 } // namespace
 
-void SaveFlakeAs(ui::Toolkit& toolkit, const ui::SaveAsRequest& request, ExportFlake& flake,
+void SaveFlakeAs(ui::ImageMaker& images, const ui::SaveAsRequest& request, ExportFlake& flake,
                  const std::string& flakeNumber) {
-    SaveFlakeAs(toolkit, request.path, FromDialog(request, flakeNumber), flake,
+    SaveFlakeAs(images, request.path, FromDialog(request, flakeNumber), flake,
                 ExistingFrom(request));
 }
 
-void SaveFlakeAs(ui::Toolkit& toolkit, const ui::SaveAsRequest& request, ExportFlake& flake,
+void SaveFlakeAs(ui::ImageMaker& images, const ui::SaveAsRequest& request, ExportFlake& flake,
                  const std::string& flakeNumber, int32_t displayDepth, ui::WorkProgress& progress) {
     ExportRequest exportRequest = FromDialog(request, flakeNumber);
     exportRequest.displayDepth = displayDepth;
     exportRequest.progress = [&progress](double fraction) { progress.Report(fraction); };
-    const std::string bytes = FlakeFileBytes(toolkit, exportRequest, flake);
+    const std::string bytes = FlakeFileBytes(images, exportRequest, flake);
     progress.CheckCancelled();
     WriteExportFile(request.path, bytes, ExistingFrom(request));
 }
@@ -239,23 +240,23 @@ void WriteExportFile(const std::string& path, const std::string& bytes, Existing
     }
 }
 
-void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequest& request,
+void SaveFlakeAs(ui::ImageMaker& images, const std::string& path, const ExportRequest& request,
                  ExportFlake& flake, ExistingFile existing) {
-    const std::string bytes = FlakeFileBytes(toolkit, request, flake);
+    const std::string bytes = FlakeFileBytes(images, request, flake);
     WriteExportFile(path, bytes, existing);
     Report(request, 1.0);
 }
 
-void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequest& request,
+void SaveFlakeAs(ui::ImageMaker& images, const std::string& path, const ExportRequest& request,
                  const FlakeSettings& settings, ArmProfile& profile, ExistingFile existing) {
     CurrentFlake flake(settings, profile);
-    SaveFlakeAs(toolkit, path, request, flake, existing);
+    SaveFlakeAs(images, path, request, flake, existing);
 }
 
-void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequest& request,
+void SaveFlakeAs(ui::ImageMaker& images, const std::string& path, const ExportRequest& request,
                  const FlakeRecipe& recipe, ExistingFile existing) {
     RecipeFlake flake(recipe);
-    SaveFlakeAs(toolkit, path, request, flake, existing);
+    SaveFlakeAs(images, path, request, flake, existing);
 }
 
 } // namespace vrin

@@ -21,8 +21,8 @@
 #include "flake/FlakeSettings.h"
 #include "flake/Surface.h"
 #include "ui/Dialogs.h"
+#include "ui/ImageMaker.h"
 #include "ui/LongWork.h"
-#include "ui/Toolkit.h"
 
 namespace vrin {
 
@@ -86,7 +86,7 @@ struct ExportRequest {
     // The threads that the draw of a BMP or PNG image may use, 0 for one per core; a series made
     // on several threads at once draws each of its flakes on one.
     unsigned drawThreads = 0;
-    // The display depth that a BMP follows (ui::Toolkit::DisplayDepth); asked of the toolkit
+    // The display depth that a BMP follows (ui::ImageMaker::DisplayDepth); asked of the platform
     // where none is given. Work off the window's thread takes it before it starts.
     std::optional<int32_t> displayDepth;
 };
@@ -113,7 +113,7 @@ class ExportWorkspace {
     // The image for a file of `request`: the last one, made as it was new again, where it has the
     // size and the background asked for; else a new one, the old one released first. Throws
     // OutOfResourcesError where it cannot be made.
-    ui::ImageCanvas& Canvas(ui::Toolkit& toolkit, const ExportRequest& request);
+    ui::ImageCanvas& Canvas(ui::ImageMaker& images, const ExportRequest& request);
     PalettePng& Png() { return *png_; }
 
   private:
@@ -126,8 +126,9 @@ class ExportWorkspace {
 
 // The bytes of the file. Throws as CheckExportRequest does, OutOfResourcesError where the image
 // cannot be made (nothing else is made then). The first form keeps nothing for a next file.
-std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, ExportFlake& flake);
-std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, ExportFlake& flake,
+std::string FlakeFileBytes(ui::ImageMaker& images, const ExportRequest& request,
+                           ExportFlake& flake);
+std::string FlakeFileBytes(ui::ImageMaker& images, const ExportRequest& request, ExportFlake& flake,
                            ExportWorkspace& workspace);
 
 // Makes the file's bytes and writes them to `path`: created new with ExistingFile::Keep
@@ -135,28 +136,28 @@ std::string FlakeFileBytes(ui::Toolkit& toolkit, const ExportRequest& request, E
 // ExistingFile::Replace. Throws what FlakeFileBytes throws, FileCreateError naming the file,
 // StreamWriteError; no partial file stays behind, and where nothing could be made nothing is
 // written.
-void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequest& request,
+void SaveFlakeAs(ui::ImageMaker& images, const std::string& path, const ExportRequest& request,
                  ExportFlake& flake, ExistingFile existing = ExistingFile::Keep);
 
 // The same for the window's current flake and for a recipe.
-void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequest& request,
+void SaveFlakeAs(ui::ImageMaker& images, const std::string& path, const ExportRequest& request,
                  const FlakeSettings& settings, ArmProfile& profile,
                  ExistingFile existing = ExistingFile::Keep);
-void SaveFlakeAs(ui::Toolkit& toolkit, const std::string& path, const ExportRequest& request,
+void SaveFlakeAs(ui::ImageMaker& images, const std::string& path, const ExportRequest& request,
                  const FlakeRecipe& recipe, ExistingFile existing = ExistingFile::Keep);
 
 // The window's Save As: `flake` as the user asked for it in the Save As dialog, with
 // `flakeNumber` in the file's metadata; the file is replaced only where the dialog asked first.
 // A file that carries a number must show that number's flake: pass the RecipeFlake of the
 // number, and an empty number with any other flake.
-void SaveFlakeAs(ui::Toolkit& toolkit, const ui::SaveAsRequest& request, ExportFlake& flake,
+void SaveFlakeAs(ui::ImageMaker& images, const ui::SaveAsRequest& request, ExportFlake& flake,
                  const std::string& flakeNumber);
 
 // The same as long work off the window's thread (ui/LongWork.h): `displayDepth` as the toolkit
 // gave it on the window's thread, the progress reported to `progress`. After a Cancel it throws
 // WorkCancelled and writes nothing; a Cancel that comes while the file is being written is too
 // late, and the file is kept.
-void SaveFlakeAs(ui::Toolkit& toolkit, const ui::SaveAsRequest& request, ExportFlake& flake,
+void SaveFlakeAs(ui::ImageMaker& images, const ui::SaveAsRequest& request, ExportFlake& flake,
                  const std::string& flakeNumber, int32_t displayDepth, ui::WorkProgress& progress);
 
 // Writes `bytes` to `path` as SaveFlakeAs does.

@@ -13,7 +13,7 @@
 
 #include "output/RowDeflate.h"
 #include "raster/PixelBuffer.h"
-#include "ui/Toolkit.h"
+#include "ui/ImageMaker.h"
 
 namespace vrin {
 

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "qt/QtToolkit.h"
+#include "qt/QtImageMaker.h"
 #include "qt/StopSignals.h"
 #include "render/RenderRun.h"
 
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(qtArgc, qtArgv);
 
     std::ios::sync_with_stdio(false);
-    vrin::QtToolkit toolkit;
+    vrin::QtImageMaker images;
     vrin::render::RenderIo io{std::cout, std::cerr};
     io.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
     io.outIsTerminal = ::isatty(STDOUT_FILENO) == 1;
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     }
     io.stopSignal = [] { return stopSignal.load(); };
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const int code = vrin::render::RunRender(arguments, toolkit, io);
+    const int code = vrin::render::RunRender(arguments, images, io);
     std::cout.flush();
     return code;
 }

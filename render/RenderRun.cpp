@@ -106,7 +106,7 @@ std::string SignalName(int signal) {
 
 } // namespace
 
-int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, RenderIo& io) {
+int RunRender(const std::vector<std::string>& arguments, ui::ImageMaker& images, RenderIo& io) {
     RenderPlan plan;
     try {
         const RenderOptions options = ParseRenderOptions(arguments);
@@ -164,7 +164,7 @@ int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, R
                     // One flake per worker in a series; a single image on all of them.
                     request.drawThreads = plan.flakes.size() > 1 ? 1 : threads;
                     RecipeFlake flake(plan.flakes[i].recipe);
-                    return FlakeFileBytes(toolkit, request, flake, workspaces[worker]);
+                    return FlakeFileBytes(images, request, flake, workspaces[worker]);
                 },
                 [&](size_t i, std::string& bytes) {
                     checkStop();

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Toolkit.h"
+#include "ui/ImageMaker.h"
 
 namespace vrin::render {
 
@@ -36,6 +36,6 @@ struct RenderIo {
     std::function<int()> stopSignal = nullptr;
 };
 
-int RunRender(const std::vector<std::string>& arguments, ui::Toolkit& toolkit, RenderIo& io);
+int RunRender(const std::vector<std::string>& arguments, ui::ImageMaker& images, RenderIo& io);
 
 } // namespace vrin::render
