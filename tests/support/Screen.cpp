@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Screen.h"
 
+#include <QElapsedTimer>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QScreen>
@@ -16,6 +18,18 @@ QImage GrabFromScreen(QWidget* widget) {
     return screen->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage GrabFromScreenWhen(QWidget* widget, const std::function<bool(const QImage&)>& shows,
+                          int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    QImage shown = GrabFromScreen(widget);
+    while (!shows(shown) && clock.elapsed() < timeoutMs) {
+        QTest::qWait(10);
+        shown = GrabFromScreen(widget);
+    }
+    return shown;
 }
 
 bool ShowAndWait(QWidget* window) {

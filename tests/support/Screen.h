@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -11,6 +12,12 @@ namespace vrin::test {
 
 // The screen's pixels under `widget` (its whole rectangle), as the X server shows them.
 QImage GrabFromScreen(QWidget* widget);
+
+// The screen under `widget` once `shows` holds for it, grabbed again and again while events are
+// processed, for up to `timeoutMs`; the last grab where it never does, for the caller's checks to
+// report. Painting reaches the X server some time after the program asks for it.
+QImage GrabFromScreenWhen(QWidget* widget, const std::function<bool(const QImage&)>& shows,
+                          int timeoutMs = 10000);
 
 // Shows the window and waits until the X server has it on screen and active.
 bool ShowAndWait(QWidget* window);

@@ -73,18 +73,20 @@ void DrawTest::testDrawLeftOfIntactPanel() {
     const QImage before = GrabFromScreen(&form_->window());
     QTest::mouseClick(form_->controls().testDraw, Qt::LeftButton);
     QCOMPARE(Drawn, 1);
-    QTest::qWait(50);
-    const QImage shown = GrabFromScreen(&form_->window());
+    const QImage& kept = form_->window().KeptDrawing();
+    const int left = form_->window().width() - TForm1::PanelWidth;
+    const QRect drawing(0, 0, left, form_->window().height());
+    const QImage keptDrawing = kept.copy(drawing).convertToFormat(QImage::Format_RGB32);
+    const QImage shown = GrabFromScreenWhen(&form_->window(), [&](const QImage& screen) {
+        return screen.copy(drawing) == keptDrawing;
+    });
     if (const QString path = ScreenshotPath("vrin-after-test-draw.png"); !path.isEmpty()) {
         shown.save(path);
     }
 
-    const QImage& kept = form_->window().KeptDrawing();
     QCOMPARE(kept.size(), form_->window().size());
-    const int left = form_->window().width() - TForm1::PanelWidth;
-    const QRect drawing(0, 0, left, form_->window().height());
     const QRect panel(left, 0, TForm1::PanelWidth, form_->window().height());
-    QCOMPARE(shown.copy(drawing), kept.copy(drawing).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(shown.copy(drawing), keptDrawing);
     QCOMPARE(shown.copy(panel), before.copy(panel));
     // A flake on the Sky Blue background: many pixels of other colours, and the background.
     const QRgb skyBlue = vrin::ToQColor(*vrin::BackgroundColor(1)).rgb();
@@ -96,20 +98,28 @@ void DrawTest::testDrawLeftOfIntactPanel() {
 
 void DrawTest::keptDrawingAfterExposeAndResize() {
     QTest::mouseClick(form_->controls().testDraw, Qt::LeftButton);
-    QTest::qWait(50);
-    const QImage first = GrabFromScreen(&form_->window());
     const QSize drawnSize = form_->window().size();
+    const QRect drawing(0, 0, drawnSize.width() - TForm1::PanelWidth, drawnSize.height());
+    const QImage keptDrawing =
+        form_->window().KeptDrawing().copy(drawing).convertToFormat(QImage::Format_RGB32);
+    const QImage first = GrabFromScreenWhen(&form_->window(), [&](const QImage& screen) {
+        return screen.copy(drawing) == keptDrawing;
+    });
+    QCOMPARE(first.copy(drawing), keptDrawing);
 
     form_->window().hide();
     QVERIFY(ShowAndWait(&form_->window()));
     QCOMPARE(GrabFromScreen(&form_->window()), first);
 
     form_->window().resize(drawnSize + QSize(120, 60));
-    QTest::qWait(100);
-    const QImage larger = GrabFromScreen(&form_->window());
-    const QRect old(0, 0, drawnSize.width() - TForm1::PanelWidth, drawnSize.height());
-    QCOMPARE(larger.copy(old), first.copy(old));
+    // The larger window's new strips are painted in the window's colour.
     const QRect below(0, drawnSize.height(), drawnSize.width(), 60);
+    const QImage larger = GrabFromScreenWhen(&form_->window(), [&](const QImage& screen) {
+        return screen.size() == drawnSize + QSize(120, 60) &&
+               PixelsOtherThan(screen, below, windowColor(form_->window())) == 0;
+    });
+    const QRect old = drawing;
+    QCOMPARE(larger.copy(old), first.copy(old));
     QCOMPARE(PixelsOtherThan(larger, below, windowColor(form_->window())), 0);
     const QRect right(drawnSize.width(), 0, 120 - TForm1::PanelWidth, drawnSize.height());
     QCOMPARE(PixelsOtherThan(larger, right, windowColor(form_->window())), 0);

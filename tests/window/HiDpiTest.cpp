@@ -48,7 +48,6 @@ void HiDpiTest::cleanup() {
 void HiDpiTest::drawingHasTheDevicePixels() {
     vrin::QtForm& window = form_->window();
     QTest::mouseClick(form_->controls().testDraw, Qt::LeftButton);
-    QTest::qWait(50);
     const QImage& kept = window.KeptDrawing();
     QCOMPARE(kept.size(), window.size() * 2);
     QCOMPARE(kept.devicePixelRatio(), 2.0);
@@ -59,12 +58,16 @@ void HiDpiTest::drawingHasTheDevicePixels() {
                       form_->form().Settings(), profile);
     QCOMPARE(FirstDifference(expected.image(), kept), std::string());
 
-    QImage shown = GrabFromScreen(&window);
+    const QRect drawing(0, 0, 2 * (window.width() - TForm1::PanelWidth), kept.height());
+    const QImage keptDrawing = kept.copy(drawing);
+    QImage shown = GrabFromScreenWhen(&window, [&](const QImage& screen) {
+        return screen.size() == kept.size() &&
+               FirstDifference(keptDrawing, screen.copy(drawing)).empty();
+    });
     if (const QString path = ScreenshotPath("vrin-hidpi.png"); !path.isEmpty()) {
         shown.save(path);
     }
     QCOMPARE(shown.size(), kept.size());
-    const QRect drawing(0, 0, 2 * (window.width() - TForm1::PanelWidth), kept.height());
     QCOMPARE(FirstDifference(kept.copy(drawing), shown.copy(drawing)), std::string());
 }
 
