@@ -52,6 +52,11 @@ void TForm1::BuildLayout() {
 
     const auto command = [this](void (TForm1::*handler)(ui::Control*), ui::Button** sender) {
         return [this, handler, sender] {
+            // The window greys its controls during long work; a click that comes all the same
+            // is dropped, never run afterwards.
+            if (work_ != nullptr) {
+                return;
+            }
             ui::RunHandler(toolkit_, [this, handler, sender] { (this->*handler)(*sender); });
             // A close asked for while a job was handed over comes now, after any error box.
             if (printing_ == 0 && closeWhenPrinted_) {
@@ -121,6 +126,9 @@ void TForm1::BuildMenu() {
         return &form.AddMenuItem(
             caption, shortcut,
             [this, handler] {
+                if (work_ != nullptr) {
+                    return;
+                }
                 ui::RunHandler(toolkit_, [this, handler] { (this->*handler)(nullptr); });
                 if (printing_ == 0 && closeWhenPrinted_) {
                     closeWhenPrinted_ = false;
@@ -322,13 +330,11 @@ void TForm1::SaveAsClick(ui::Control*) {
     // and the close box. What the work reads (the request, the flake and its own settings) is
     // made here, before it starts, and nothing of it changes while it runs.
     const int32_t depth = toolkit_.DisplayDepth();
-    const bool saved = ui::RunLongWork(
-        *form_, "Saving " + path.filename().string(), DrawingArea(),
+    const bool saved = RunWork(
+        "Saving " + path.filename().string(), "A save is still running. Stop it and close Vrin?",
         [&](ui::WorkProgress& progress) {
             vrin::SaveFlakeAs(toolkit_, *request, *flake, number, depth, progress);
-        },
-        [this](ui::WorkProgress& progress) { work_ = &progress; });
-    work_ = nullptr;
+        });
     if (saved) {
         ShowSaveNotice(path.filename().string(), path.parent_path().string());
     }
@@ -338,10 +344,33 @@ ui::Rect TForm1::DrawingArea() const {
     return {0, 0, std::max(1, form_->ClientWidth() - PanelWidth), form_->ClientHeight()};
 }
 
+bool TForm1::RunWork(const std::string& caption, const std::string& closeQuestion,
+                     const std::function<void(ui::WorkProgress&)>& work) {
+    struct Running {
+        TForm1& form;
+        ~Running() { form.work_ = nullptr; }
+    } running{*this};
+    closeQuestion_ = closeQuestion;
+    return ui::RunLongWork(*form_, caption, DrawingArea(), work,
+                           [this](ui::WorkProgress& progress) { work_ = &progress; });
+}
+
+// Drawn off the window's thread like Save As; the clipboard gets the image only when the draw
+// has run to its end, and a Cancel leaves it as it was.
 void TForm1::CopyImageClick(ui::Control*) {
     EnsureDrawn();
     const std::unique_ptr<vrin::ExportFlake> flake = ShownFlake();
-    vrin::CopyFlakeImage(toolkit_, *flake, vrin::OfferedImageSize(settings_), CurrentFlakeNumber());
+    const ui::Size size = vrin::OfferedImageSize(settings_);
+    const std::string number = CurrentFlakeNumber();
+    vrin::CopiedImage copied;
+    const bool drawn =
+        RunWork("Copying the image", "A copy is still running. Stop it and close Vrin?",
+                [&](ui::WorkProgress& progress) {
+                    copied = vrin::DrawCopiedImage(toolkit_, *flake, size, number, &progress);
+                });
+    if (drawn) {
+        vrin::PutOnClipboard(toolkit_, copied);
+    }
 }
 
 std::unique_ptr<vrin::ExportFlake> TForm1::ShownFlake() {
@@ -451,14 +480,13 @@ void TForm1::SessionEnding() {
 // settings cannot be stored the window stays open; the error box then offers to close anyway.
 //
 // While Print hands a job over, the settings are stored at once, and the window closes (storing
-// them again) when the hand-over has ended and its outcome has been shown. While a save runs,
-// the user is asked whether to stop it; the window then closes once it has stopped.
+// them again) when the hand-over has ended and its outcome has been shown. While a save or a
+// copy runs, the user is asked whether to stop it; the window then closes once it has stopped.
 bool TForm1::CloseQuery() {
     if (work_ != nullptr) {
-        // A save runs: the window closes once it has stopped, when the user wants that (at the
-        // end of the session, without asking).
-        if (sessionEnding_ ||
-            toolkit_.Confirm("A save is still running. Stop it and close Vrin?")) {
+        // A save or a copy runs: the window closes once it has stopped, when the user wants
+        // that (at the end of the session, without asking).
+        if (sessionEnding_ || toolkit_.Confirm(closeQuestion_)) {
             work_->Cancel();
             closeWhenPrinted_ = true;
         }

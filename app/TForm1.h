@@ -172,6 +172,10 @@ class TForm1 : public vrin::ui::FormEvents {
     // the flake of its number, so that a file carrying the number is what the number makes.
     // Where the flake shown has no number, the current profile with the settings as they read.
     std::unique_ptr<vrin::ExportFlake> ShownFlake();
+    // Runs `work` as long work (ui/LongWork.h) with `caption` shown; a close request meanwhile
+    // asks `closeQuestion`. True where it ran to its end.
+    bool RunWork(const std::string& caption, const std::string& closeQuestion,
+                 const std::function<void(vrin::ui::WorkProgress&)>& work);
 
     vrin::ui::Toolkit& toolkit_;
     vrin::FlakeSettings settings_;
@@ -181,8 +185,10 @@ class TForm1 : public vrin::ui::FormEvents {
     int printing_ = 0;
     // Also set where the close box stopped a save: the window closes when the command ends.
     bool closeWhenPrinted_ = false;
-    // The save running now; null while none runs.
+    // The save or copy running now; null while none runs. Commands are dropped meanwhile.
     vrin::ui::WorkProgress* work_ = nullptr;
+    // What a close request asks while it runs.
+    std::string closeQuestion_;
     // The user chose to close without saving while the settings could not be stored.
     bool closeWithoutSaving_ = false;
     // The desktop session ends: nothing more is stored.

@@ -105,6 +105,13 @@ std::string SoftwareText() {
     return std::string("Vrin ") + ProgramVersion;
 }
 
+void DrawFlakeCounted(Surface& surface, ExportFlake& flake, int32_t width, int32_t height,
+                      const FlakeOptions& options, const ExportProgress& progress, double from,
+                      double to) {
+    ProgressSurface counted(surface, flake.Teeth(), progress, from, to);
+    flake.Draw(counted, width, height, options);
+}
+
 void CurrentFlake::Draw(Surface& surface, int32_t width, int32_t height,
                         const FlakeOptions& options) {
     DrawFlake(surface, width, height, KeepProfileMode, settings_, profile_, options);

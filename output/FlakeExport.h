@@ -75,6 +75,12 @@ class RecipeFlake : public ExportFlake {
     ArmProfile profile_;
 };
 
+// Draws `flake` on `surface` at `width` x `height` and reports the share of its lines drawn so
+// far to `progress` (where given), scaled into `from` .. `to` of the whole job.
+void DrawFlakeCounted(Surface& surface, ExportFlake& flake, int32_t width, int32_t height,
+                      const FlakeOptions& options, const ExportProgress& progress, double from,
+                      double to);
+
 struct ExportRequest {
     ExportFormat format = ExportFormat::Png;
     int32_t width = 640;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Work that takes longer than a moment (a large Save As), run on a thread of its own while the
-// window goes on taking events: the window shows what runs, how far it is and a Cancel button,
-// its controls and its menu are greyed meanwhile (a click or a key on them is dropped, never kept
-// for later), and it repaints as usual. The work learns of a Cancel at its next report.
+// Work that takes longer than a moment (a large Save As, a Copy Image), run on a thread of its
+// own while the window goes on taking events: the window shows what runs, how far it is and a
+// Cancel button, its controls and its menu are greyed meanwhile (a click or a key on them is
+// dropped, never kept for later), and it repaints as usual. The work learns of a Cancel at its next
+// report.
 //
 // The work must not touch the window or anything the window's events change; it reaches the
 // program's state only through what it was given before it started.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -267,6 +268,130 @@ TEST_F(TForm1Sequence, SaveAsWritesTheSizeAskedAndNamesTheFile) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"VrinF.ini", "kept.bmp"}));
     EXPECT_EQ(window().notices.size(), 1u);
 }
+
+// Copy Image draws off the window's thread, in the drawing area's progress strip, at the BitMap
+// Size (640 x 480 where none is chosen), and puts the shown flake with its number on the
+// clipboard.
+TEST_F(TForm1Sequence, CopyImageRunsAsLongWorkAndFillsTheClipboard) {
+    Start();
+    Click("Test Draw");
+    form->Settings().BitmapSize.SetItemIndex(0);
+    ASSERT_TRUE(Choose("Copy Image"));
+    form->Settings().BitmapSize.SetItemIndex(-1);
+    ASSERT_TRUE(Choose("Copy Image"));
+    ASSERT_EQ(window().works.size(), 2u);
+    EXPECT_EQ(window().works[0].caption, "Copying the image");
+    EXPECT_EQ(window().works[0].area, (ui::Rect{0, 0, window().ClientWidth() - TForm1::PanelWidth,
+                                                window().ClientHeight()}));
+    ASSERT_EQ(toolkit.dialogs.copies.size(), 2u);
+    EXPECT_EQ(toolkit.dialogs.copies[0].size, (ui::Size{320, 240}));
+    EXPECT_EQ(toolkit.dialogs.copies[1].size, (ui::Size{640, 480}));
+    EXPECT_NE(toolkit.dialogs.copies[1].svg.find("<dc:identifier>" + Number() + "<"),
+              std::string::npos);
+    EXPECT_FALSE(window().cancelWork);
+    EXPECT_TRUE(toolkit.errors.empty());
+}
+
+// What the user does while a Save As or a Copy Image runs. The work is held at the making of its
+// image until that has been done, so that it always comes in time; "late" comes as the work ends.
+struct WorkCase {
+    const char* name;
+    const char* command;
+    // "cancel", "late cancel", "close", "close refused" or "clicks".
+    const char* action;
+    // The file or the clipboard entry is made, whole; else nothing is.
+    bool kept;
+    bool closes;
+};
+
+void PrintTo(const WorkCase& c, std::ostream* out) {
+    *out << c.command << ": " << c.action;
+}
+
+class WorkSequence : public TForm1Sequence, public ::testing::WithParamInterface<WorkCase> {};
+
+TEST_P(WorkSequence, WhatComesDuringTheWorkIsNeitherLostNorQueued) {
+    const WorkCase& c = GetParam();
+    const std::string action = c.action;
+    const bool saving = std::string(c.command) == "Save As...";
+    Start();
+    Click("Test Draw");
+    Click("Test Draw");
+    const std::string number = Number();
+    const size_t drawings = window().drawings.size();
+    const fs::path path = folder.path() / "kept.bmp";
+    ui::SaveAsRequest request;
+    request.path = path.string();
+    request.format = ui::SaveFormat::Bmp;
+    request.width = 37;
+    request.height = 21;
+    toolkit.dialogs.saveAsAnswers = {request, request};
+    toolkit.confirmAnswers = {action != "close refused"};
+
+    std::promise<void> acted;
+    std::shared_future<void> done = acted.get_future().share();
+    toolkit.whileImageIsMade = [done] { done.wait_for(std::chrono::minutes(2)); };
+    window().duringWork = [&] {
+        if (action == "cancel") {
+            window().cancelWork();
+        } else if (action == "close" || action == "close refused") {
+            window().Close();
+        } else if (action == "clicks") {
+            Click("Test Draw");
+            Choose("Back");
+            Choose("Save As...");
+            Choose("Copy Image");
+            Click("End");
+        }
+        acted.set_value();
+    };
+    if (action == "late cancel") {
+        window().afterWork = [&] { window().cancelWork(); };
+    }
+    ASSERT_TRUE(Choose(c.command));
+
+    EXPECT_EQ(window().works.size(), 1u);
+    EXPECT_FALSE(window().cancelWork);
+    EXPECT_EQ(window().drawings.size(), drawings);
+    EXPECT_EQ(Number(), number);
+    EXPECT_EQ(toolkit.dialogs.saveAsOffered.size(), saving ? 1u : 0u);
+    EXPECT_EQ(window().closed, c.closes);
+    if (action == "close" || action == "close refused") {
+        EXPECT_EQ(
+            toolkit.confirmations,
+            std::vector<std::string>{saving ? "A save is still running. Stop it and close Vrin?"
+                                            : "A copy is still running. Stop it and close Vrin?"});
+    } else {
+        EXPECT_TRUE(toolkit.confirmations.empty());
+    }
+    if (saving) {
+        EXPECT_EQ(fs::exists(path), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(fs::file_size(path), 54u + 112u * 21u);
+        }
+        EXPECT_EQ(folder.Names().size(), c.kept ? 2u : 1u);
+        EXPECT_EQ(window().notices.size(), c.kept ? 1u : 0u);
+    } else {
+        EXPECT_EQ(toolkit.dialogs.copies.size(), c.kept ? 1u : 0u);
+    }
+    EXPECT_TRUE(toolkit.errors.empty());
+}
+
+const WorkCase WorkCases[] = {
+    {"SaveCancelled", "Save As...", "cancel", false, false},
+    {"SaveCancelledLate", "Save As...", "late cancel", true, false},
+    {"SaveStoppedByAClose", "Save As...", "close", false, true},
+    {"SaveGoesOnWhenTheCloseIsRefused", "Save As...", "close refused", true, false},
+    {"ClicksDuringASaveAreDropped", "Save As...", "clicks", true, false},
+    {"CopyCancelled", "Copy Image", "cancel", false, false},
+    {"CopyCancelledLate", "Copy Image", "late cancel", true, false},
+    {"CopyStoppedByAClose", "Copy Image", "close", false, true},
+    {"CopyGoesOnWhenTheCloseIsRefused", "Copy Image", "close refused", true, false},
+    {"ClicksDuringACopyAreDropped", "Copy Image", "clicks", true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Actions, WorkSequence, ::testing::ValuesIn(WorkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TForm1Sequence, PrintAsksFirstAndPrintsOneLandscapePage) {
     Start();

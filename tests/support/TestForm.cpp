@@ -2,6 +2,7 @@
 #include "TestForm.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace vrin::test {
 
@@ -32,8 +33,8 @@ WindowControls::WindowControls(TForm1& form)
       saveBitmap(widgetOf<QPushButton>(form.Button2)), print(widgetOf<QPushButton>(form.Button4)),
       end(widgetOf<QPushButton>(form.Button6)) {}
 
-TestForm::TestForm()
-    : form_(std::make_unique<TForm1>(toolkit_)),
+TestForm::TestForm(std::unique_ptr<QtToolkit> toolkit)
+    : toolkit_(std::move(toolkit)), form_(std::make_unique<TForm1>(*toolkit_)),
       controls_(std::make_unique<WindowControls>(*form_)) {}
 
 TestForm::~TestForm() {

@@ -38,10 +38,11 @@ struct WindowControls {
 // The Qt widget behind one of the window's controls.
 QWidget* WidgetOf(vrin::ui::Control* control);
 
-// Makes the window (and runs its start-up) on a toolkit of its own; the window closes with it.
+// Makes the window (and runs its start-up) on a toolkit of its own, a QtToolkit where none is
+// given; the window closes with it.
 class TestForm {
   public:
-    TestForm();
+    explicit TestForm(std::unique_ptr<QtToolkit> toolkit = std::make_unique<QtToolkit>());
     ~TestForm();
     TestForm(const TestForm&) = delete;
     TestForm& operator=(const TestForm&) = delete;
@@ -50,10 +51,10 @@ class TestForm {
     TForm1* operator->() { return form_.get(); }
     QtForm& window() { return *controls_->window; }
     const WindowControls& controls() const { return *controls_; }
-    QtToolkit& toolkit() { return toolkit_; }
+    QtToolkit& toolkit() { return *toolkit_; }
 
   private:
-    QtToolkit toolkit_;
+    std::unique_ptr<QtToolkit> toolkit_;
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<WindowControls> controls_;
 };

@@ -24,7 +24,10 @@
 #include <QWindow>
 #include <QXmlStreamReader>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "DialogAnswerer.h"
 #include "Files.h"
@@ -162,6 +165,20 @@ QStringList filesHere() {
     return names;
 }
 
+// The program's toolkit, whose images wait on the thread that makes them while `hold` is set, so
+// that a test acts while long work surely runs.
+class HeldToolkit : public vrin::QtToolkit {
+  public:
+    std::unique_ptr<vrin::ui::ImageCanvas> CreateImage(int32_t width, int32_t height) override {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (hold.load() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return QtToolkit::CreateImage(width, height);
+    }
+    std::atomic<bool> hold{false};
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(SettingsChange)
@@ -194,6 +211,8 @@ class KeepTest : public QObject {
     void printPreview();
     void longSave_data();
     void longSave();
+    void copyImageRunsAsLongWork_data();
+    void copyImageRunsAsLongWork();
     void beforeTheFirstDraw();
     void about();
 
@@ -933,6 +952,81 @@ void KeepTest::longSave() {
     }
     QVERIFY(QByteArray::fromStdString(ReadBytes(path.toStdString())) ==
             rendered(number, size, "png", false));
+}
+
+void KeepTest::copyImageRunsAsLongWork_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("cancelled: the clipboard as it was") << true;
+    QTest::newRow("run to its end: the image on the clipboard") << false;
+}
+
+// Copy Image draws off the window's thread as Save As does: the strip with its caption and
+// Cancel, the controls and the menu greyed, a click and a shortcut given meanwhile dropped; a
+// Cancel leaves the clipboard as it was.
+void KeepTest::copyImageRunsAsLongWork() {
+    QFETCH(bool, cancel);
+    form_.reset();
+    auto made = std::make_unique<HeldToolkit>();
+    HeldToolkit& toolkit = *made;
+    form_ = std::make_unique<TestForm>(std::move(made));
+    QVERIFY(ShowAndWait(&window()));
+    testDraw();
+    testDraw();
+    form().Settings().BitmapSize.SetItemIndex(4);
+    const size_t flakes = form().Flakes().Size();
+    const std::string number = form().CurrentFlakeNumber();
+    QApplication::clipboard()->setText(QStringLiteral("kept before the copy"));
+
+    bool seen = false, greyed = false, cancelShown = false;
+    QString caption;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* strip = window().WorkStrip();
+        if (seen || strip == nullptr || !strip->isVisible()) {
+            return;
+        }
+        seen = true;
+        auto* cancelButton =
+            strip->findChild<QPushButton*>(QString::fromLatin1(vrin::QtForm::WorkCancelName));
+        caption = strip->findChild<QLabel*>()->text();
+        greyed = !form_->controls().testDraw->isEnabled() &&
+                 !menuAction(window(), "Back")->isEnabled() &&
+                 !menuAction(window(), "Copy Image")->isEnabled();
+        cancelShown = cancelButton->isVisible() && cancelButton->isEnabled();
+        QTest::mouseClick(form_->controls().testDraw, Qt::LeftButton);
+        QTest::keyClick(&window(), Qt::Key_Left, Qt::AltModifier);
+        if (cancel) {
+            cancelButton->click();
+        }
+        toolkit.hold.store(false);
+    });
+    toolkit.hold.store(true);
+    poll.start();
+    trigger("Copy Image");
+    poll.stop();
+    toolkit.hold.store(false);
+    QCoreApplication::processEvents();
+
+    QVERIFY(seen);
+    QCOMPARE(caption, QString("Copying the image"));
+    QVERIFY(greyed);
+    QVERIFY(cancelShown);
+    QVERIFY(!window().WorkStrip()->isVisible());
+    QVERIFY(form_->controls().testDraw->isEnabled());
+    QVERIFY(menuAction(window(), "Back")->isEnabled());
+    QCOMPARE(form().Flakes().Size(), flakes);
+    QCOMPARE(form().CurrentFlakeNumber(), number);
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    QVERIFY(mime != nullptr);
+    if (cancel) {
+        QVERIFY(!mime->hasImage());
+        QCOMPARE(mime->text(), QString("kept before the copy"));
+        return;
+    }
+    QVERIFY(mime->hasImage());
+    QVERIFY(mime->hasFormat("image/svg+xml"));
+    QCOMPARE(QApplication::clipboard()->image().size(), QSize(1600, 1200));
 }
 
 // Before the first Test Draw the window shows no flake: Back is off, Flake Number... and About

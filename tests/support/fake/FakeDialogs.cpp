@@ -40,7 +40,9 @@ void FakeDialogs::ShowAbout(const std::string&, const std::string& text) {
     aboutTexts.push_back(text);
 }
 
-void FakeDialogs::CopyImage(const raster::ConstPixelView&, const std::string&) {}
+void FakeDialogs::CopyImage(const raster::ConstPixelView& pixels, const std::string& svg) {
+    copies.push_back({{pixels.width, pixels.height}, svg});
+}
 
 // The page is drawn once, as a preview would draw it.
 bool FakeDialogs::PrintWithDialog(const std::string&, ui::Orientation,

@@ -35,6 +35,12 @@ class FakeDialogs : public ui::CommandDialogs {
     // What the dialog said of each refused answer.
     std::vector<ui::NumberFault> numberFaults;
     std::vector<std::string> aboutTexts;
+    // What each Copy Image put on the clipboard.
+    struct Copied {
+        ui::Size size;
+        std::string svg;
+    };
+    std::vector<Copied> copies;
 };
 
 } // namespace vrin::test

@@ -2,6 +2,7 @@
 #include "FakeForm.h"
 
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace vrin::test {
@@ -63,6 +64,25 @@ ui::MenuItem& FakeForm::AddMenuItem(const std::string& text, const std::string& 
                                     std::function<void()> command, bool startsGroup) {
     menu.push_back(std::make_unique<FakeMenuItem>(text, shortcut, std::move(command), startsGroup));
     return *menu.back();
+}
+
+void FakeForm::ShowWork(const std::string& text, const ui::Rect& area,
+                        std::function<void()> cancel) {
+    works.push_back({text, area});
+    cancelWork = std::move(cancel);
+}
+
+bool FakeForm::TakeEventsUntil(const std::function<bool()>& finished) {
+    if (duringWork) {
+        std::exchange(duringWork, nullptr)();
+    }
+    while (!finished()) {
+        std::this_thread::yield();
+    }
+    if (afterWork) {
+        std::exchange(afterWork, nullptr)();
+    }
+    return true;
 }
 
 FakeButton& FakeForm::ButtonNamed(const std::string& text) {

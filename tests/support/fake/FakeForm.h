@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "FakeControls.h"
@@ -58,16 +57,14 @@ class FakeForm : public ui::Form {
     }
     ui::MenuItem& AddMenuItem(const std::string& caption, const std::string& shortcut,
                               std::function<void()> command, bool startsGroup) override;
-    // Long work: nothing is shown; events are only waited for, there are none here.
-    void ShowWork(const std::string&, const ui::Rect&, std::function<void()>) override {}
+    // Long work: ShowWork records its caption and keeps its Cancel until EndWork.
+    void ShowWork(const std::string& text, const ui::Rect& area,
+                  std::function<void()> cancel) override;
     void SetWorkDone(double) override {}
-    void EndWork() override {}
-    bool TakeEventsUntil(const std::function<bool()>& finished) override {
-        while (!finished()) {
-            std::this_thread::yield();
-        }
-        return true;
-    }
+    void EndWork() override { cancelWork = nullptr; }
+    // Runs `duringWork` once (what the user does while the work runs), waits for the work, and
+    // then runs `afterWork` once (what comes just as it ends).
+    bool TakeEventsUntil(const std::function<bool()>& finished) override;
 
     // The button or the menu item of that caption; throws where there is none.
     FakeButton& ButtonNamed(const std::string& caption);
@@ -88,6 +85,15 @@ class FakeForm : public ui::Form {
     std::vector<Drawing> drawings;
     std::vector<Notice> notices;
     bool closed = false;
+    struct Work {
+        std::string caption;
+        ui::Rect area;
+    };
+    std::vector<Work> works;
+    // The Cancel button of the work shown; empty while none runs.
+    std::function<void()> cancelWork;
+    std::function<void()> duringWork;
+    std::function<void()> afterWork;
 
   private:
     ui::FormEvents& events_;

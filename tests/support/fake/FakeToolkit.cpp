@@ -10,11 +10,17 @@ std::unique_ptr<ui::Form> FakeToolkit::CreateForm(ui::FormEvents& events) {
 }
 
 std::unique_ptr<ui::ImageCanvas> FakeToolkit::CreateImage(int32_t width, int32_t height) {
+    if (whileImageIsMade) {
+        whileImageIsMade();
+    }
     return std::make_unique<FakeCanvas>(width, height, raster::PixelOf(255, 255, 255));
 }
 
 std::unique_ptr<ui::ImageCanvas> FakeToolkit::CreateTransparentImage(int32_t width,
                                                                      int32_t height) {
+    if (whileImageIsMade) {
+        whileImageIsMade();
+    }
     return std::make_unique<FakeCanvas>(width, height, 0);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ class FakeToolkit : public ui::Toolkit {
     ui::ErrorBoxChoice ShowErrorBox(const std::string& text, bool offerCloseWithoutSaving) override;
     ui::CommandDialogs& Dialogs() override { return dialogs; }
 
+    // Runs, on the thread that asks, whenever an image is made (where set).
+    std::function<void()> whileImageIsMade;
     // The window the program made (null before).
     FakeForm* form = nullptr;
     int32_t displayDepth = 24;
