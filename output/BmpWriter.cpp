@@ -225,13 +225,19 @@ uint64_t BmpRowSize(int32_t width, int32_t bitsPerPixel) {
     return (bits + 31) / 32 * 4;
 }
 
+uint64_t BmpFileSize(int32_t width, int32_t height, int32_t bitsPerPixel) {
+    const uint64_t colours = bitsPerPixel <= 8 ? uint64_t{1} << std::max(bitsPerPixel, 0) : 0;
+    return FileHeaderSize + InfoHeaderSize + 4 * colours +
+           BmpRowSize(width, bitsPerPixel) * static_cast<uint64_t>(std::max(height, 0));
+}
+
 namespace {
 
 // The whole file's size, which the format holds in 32 bits.
 uint64_t CheckedFileSize(int32_t width, int32_t height, int32_t bitsPerPixel, size_t colours) {
     const uint64_t imageSize = BmpRowSize(width, bitsPerPixel) * static_cast<uint64_t>(height);
     const uint64_t fileSize = FileHeaderSize + InfoHeaderSize + 4 * uint64_t{colours} + imageSize;
-    if (fileSize > std::numeric_limits<uint32_t>::max()) {
+    if (fileSize > MaxBmpFileSize) {
         throw OutOfResourcesError("The image is too large for a bitmap file");
     }
     return fileSize;

@@ -18,6 +18,13 @@ bool IsBmpDepth(int32_t bitsPerPixel);
 // Bytes in one stored pixel row, padding included.
 uint64_t BmpRowSize(int32_t width, int32_t bitsPerPixel);
 
+// The largest file the format can hold: its header carries the file's size in 32 bits.
+constexpr uint64_t MaxBmpFileSize = 0xFFFFFFFFu;
+
+// The size of the file for an image of width x height pixels at `bitsPerPixel`, with the full
+// colour table of a depth of 8 bits or fewer: what is known of a file before its image is drawn.
+uint64_t BmpFileSize(int32_t width, int32_t height, int32_t bitsPerPixel);
+
 // The whole file for the pixels of `image` (their fourth byte is ignored). 32-bit pixels are
 // blue, green, red, 0; 16-bit pixels keep the top five bits of each channel. At 8 bits or fewer
 // the colour table holds the image's own colours where they fit, else colours chosen from the

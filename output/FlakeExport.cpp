@@ -82,8 +82,7 @@ std::string PixelFileBytes(ui::ImageMaker& images, const ExportRequest& request,
     canvas.SetDrawThreads(request.drawThreads);
     DrawWithProgress(canvas.DrawingSurface(), request, flake, options);
     if (request.format == ExportFormat::Bmp) {
-        const int32_t depth = request.displayDepth ? *request.displayDepth : images.DisplayDepth();
-        return BmpBytes(canvas.Pixels(), BitmapDepthForScreen(depth));
+        return BmpBytes(canvas.Pixels(), BitmapDepthForScreen(*request.displayDepth));
     }
     std::vector<ui::ImageText> texts;
     if (!request.flakeNumber.empty()) {
@@ -135,6 +134,15 @@ void RecipeFlake::Draw(Surface& surface, int32_t width, int32_t height,
     ReplayFlake(surface, width, height, recipe_, settings_, profile_, options);
 }
 
+namespace {
+
+// "4294967295 bytes (4.0 GB)": exact at the edge of a limit, and readable.
+std::string Bytes(uint64_t bytes) {
+    return std::to_string(bytes) + " bytes (" + ui::ByteSizeText(static_cast<double>(bytes)) + ")";
+}
+
+} // namespace
+
 void CheckExportRequest(const ExportRequest& request) {
     if (request.width < ui::MinSaveSide || request.height < ui::MinSaveSide ||
         request.width > ui::MaxSaveSide || request.height > ui::MaxSaveSide) {
@@ -145,6 +153,16 @@ void CheckExportRequest(const ExportRequest& request) {
     }
     if (request.transparent && !ui::SaveFormatHasTransparency(request.format)) {
         throw VrinError("A BMP file has no transparent background");
+    }
+    if (request.format == ExportFormat::Bmp && request.displayDepth) {
+        const int32_t bits = BitmapDepthForScreen(*request.displayDepth);
+        const uint64_t size = BmpFileSize(request.width, request.height, bits);
+        if (size > MaxBmpFileSize) {
+            throw VrinError("A BMP file holds at most " + Bytes(MaxBmpFileSize) + ", and " +
+                            IntToStr(request.width) + " x " + IntToStr(request.height) +
+                            " pixels at " + IntToStr(bits) + " bits per pixel take " + Bytes(size) +
+                            ": choose a smaller size, or PNG");
+        }
     }
 }
 
@@ -172,8 +190,12 @@ std::string FlakeFileBytes(ui::ImageMaker& images, const ExportRequest& request,
     return FlakeFileBytes(images, request, flake, workspace);
 }
 
-std::string FlakeFileBytes(ui::ImageMaker& images, const ExportRequest& request, ExportFlake& flake,
+std::string FlakeFileBytes(ui::ImageMaker& images, const ExportRequest& asked, ExportFlake& flake,
                            ExportWorkspace& workspace) {
+    ExportRequest request = asked;
+    if (request.format == ExportFormat::Bmp && !request.displayDepth) {
+        request.displayDepth = images.DisplayDepth();
+    }
     CheckExportRequest(request);
     Report(request, 0.0);
     const FlakeOptions options{!request.transparent};

@@ -101,7 +101,8 @@ struct ExportRequest {
 enum class ExistingFile { Keep, Replace };
 
 // Throws VrinError naming what is wrong with a request: a side outside ui::MinSaveSide ..
-// ui::MaxSaveSide, a transparent background for BMP.
+// ui::MaxSaveSide, a transparent background for BMP, and, where the display depth is given, a
+// BMP larger than the format can hold (MaxBmpFileSize) at the depth it would be written at.
 void CheckExportRequest(const ExportRequest& request);
 
 class PalettePng;

@@ -126,6 +126,16 @@ int RunRender(const std::vector<std::string>& arguments, ui::ImageMaker& images,
                              "standard output, or add --force");
         }
         plan = PlanRender(options, io.randomSeed);
+        // A size that the format cannot hold is refused before anything is drawn.
+        if (plan.format == ExportFormat::Bmp) {
+            plan.request.displayDepth = images.DisplayDepth();
+        }
+        try {
+            CheckExportRequest(plan.request);
+        } catch (const VrinError& refused) {
+            throw UsageError("--size " + std::to_string(plan.request.width) + "x" +
+                             std::to_string(plan.request.height) + ": " + refused.what());
+        }
         if (!options.force && !plan.toStandardOutput) {
             for (const PlannedFlake& flake : plan.flakes) {
                 if (NameTaken(flake.fileName)) {

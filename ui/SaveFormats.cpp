@@ -52,6 +52,22 @@ std::string SaveSizeLimits() {
     return "Each side " + IntToStr(MinSaveSide) + " to " + IntToStr(MaxSaveSide) + " pixels";
 }
 
+std::string ByteSizeText(double bytes) {
+    const char* const units[] = {"bytes", "KB", "MB", "GB", "TB", "PB"};
+    double shown = bytes;
+    size_t unit = 0;
+    while (shown >= 1024.0 && unit + 1 < sizeof(units) / sizeof(units[0])) {
+        shown /= 1024.0;
+        ++unit;
+    }
+    const long long tenths = static_cast<long long>(shown * 10.0 + 0.5);
+    std::string number = std::to_string(tenths / 10);
+    if (unit > 0) {
+        number += "." + std::to_string(tenths % 10);
+    }
+    return number + " " + units[unit];
+}
+
 std::string SaveSizeMemory(const std::string& widthText, const std::string& heightText) {
     const std::optional<int32_t> width = ParseSaveSide(widthText);
     const std::optional<int32_t> height = ParseSaveSide(heightText);
@@ -59,20 +75,7 @@ std::string SaveSizeMemory(const std::string& widthText, const std::string& heig
         return std::string();
     }
     const double bytes = 4.0 * static_cast<double>(*width) * static_cast<double>(*height);
-    const char* const units[] = {"bytes", "KB", "MB", "GB", "TB"};
-    double shown = bytes;
-    size_t unit = 0;
-    while (shown >= 1024.0 && unit + 1 < sizeof(units) / sizeof(units[0])) {
-        shown /= 1024.0;
-        ++unit;
-    }
-    // One decimal, written without the locale's decimal sign.
-    const long long tenths = static_cast<long long>(shown * 10.0 + 0.5);
-    std::string number = std::to_string(tenths / 10);
-    if (unit > 0) {
-        number += "." + std::to_string(tenths % 10);
-    }
-    return "The image takes " + number + " " + units[unit] + " of memory";
+    return "The image takes " + ByteSizeText(bytes) + " of memory";
 }
 
 const char* SaveFormatExtension(SaveFormat format) {

@@ -58,6 +58,9 @@ std::optional<int32_t> ParseSaveSide(const std::string& text);
 std::string SaveSideRefusal(const char* side, const std::string& text);
 // The limits as the dialog shows them: "Each side 16 to 1048576 pixels".
 std::string SaveSizeLimits();
+// A number of bytes as the program shows it, with one decimal in the largest unit of 1024 that
+// fits and without the locale's decimal sign: "1.2 MB", "4.0 GB", "512 bytes".
+std::string ByteSizeText(double bytes);
 // The memory an image of the sides typed takes while it is made, 4 bytes a pixel:
 // "The image takes 1.2 MB of memory"; empty where a side is refused.
 std::string SaveSizeMemory(const std::string& widthText, const std::string& heightText);

@@ -269,6 +269,27 @@ TEST_F(TForm1Sequence, SaveAsWritesTheSizeAskedAndNamesTheFile) {
     EXPECT_EQ(window().notices.size(), 1u);
 }
 
+// A BMP larger than the format holds is refused in the error box before its image is made (the
+// fake's image would take 4.8 GB here), and nothing is written.
+TEST_F(TForm1Sequence, SaveAsOfABmpBeyondTheFormatIsRefusedBeforeItIsDrawn) {
+    Start();
+    ui::SaveAsRequest request;
+    request.path = (folder.path() / "huge.bmp").string();
+    request.format = ui::SaveFormat::Bmp;
+    request.width = 40000;
+    request.height = 40000;
+    toolkit.dialogs.saveAsAnswers.push_back(request);
+    ASSERT_TRUE(Choose("Save As..."));
+    ASSERT_EQ(toolkit.errors.size(), 1u);
+    EXPECT_NE(toolkit.errors[0].text.find("A BMP file holds at most 4294967295 bytes (4.0 GB), "
+                                          "and 40000 x 40000 pixels at 24 bits per pixel take "
+                                          "4800000054 bytes (4.5 GB)"),
+              std::string::npos)
+        << toolkit.errors[0].text;
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"VrinF.ini"}));
+    EXPECT_TRUE(window().notices.empty());
+}
+
 // Copy Image draws off the window's thread, in the drawing area's progress strip, at the BitMap
 // Size (640 x 480 where none is chosen), and puts the shown flake with its number on the
 // clipboard.

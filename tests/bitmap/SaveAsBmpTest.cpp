@@ -145,8 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "A BMP file has no transparent background"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A PNG, which holds any size: a BMP this large is refused first for its format.
 TEST_F(SaveAsTest, AnImageTooLargeForMemoryIsOutOfResources) {
-    EXPECT_THROW(save(bmp("huge.bmp", 1 << 20, 1 << 20)), OutOfResourcesError);
+    ui::SaveAsRequest request = bmp("huge.png", 1 << 20, 1 << 20);
+    request.format = ui::SaveFormat::Png;
+    EXPECT_THROW(save(request), OutOfResourcesError);
     EXPECT_TRUE(test::Listing().empty());
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -435,17 +436,25 @@ INSTANTIATE_TEST_SUITE_P(Formats, FailedSaveTest,
                                            ExportFormat::Bmp),
                          [](const auto& info) { return ui::SaveFormatExtension(info.param); });
 
-// An image larger than the memory there is: the out-of-resources error, and nothing written.
+// An image larger than the memory there is: the out-of-resources error, and nothing written. A
+// BMP of that size is refused first, for its format, before its image is asked for.
 TEST_F(FileTest, AnImageTooLargeForTheMemoryIsOutOfResourcesAndWritesNothing) {
-    for (const ExportFormat format : {ExportFormat::Png, ExportFormat::Bmp}) {
-        ExportRequest request;
-        request.format = format;
-        request.width = ui::MaxSaveSide;
-        request.height = ui::MaxSaveSide;
-        EXPECT_THROW(SaveFlakeAs(toolkit, "huge.png", request, TestRecipe()), OutOfResourcesError)
-            << ui::SaveFormatExtension(format);
-        EXPECT_THROW(toolkit.CreateTransparentImage(ui::MaxSaveSide, ui::MaxSaveSide),
-                     OutOfResourcesError);
+    ExportRequest request;
+    request.format = ExportFormat::Png;
+    request.width = ui::MaxSaveSide;
+    request.height = ui::MaxSaveSide;
+    EXPECT_THROW(SaveFlakeAs(toolkit, "huge.png", request, TestRecipe()), OutOfResourcesError);
+    EXPECT_THROW(toolkit.CreateTransparentImage(ui::MaxSaveSide, ui::MaxSaveSide),
+                 OutOfResourcesError);
+    request.format = ExportFormat::Bmp;
+    try {
+        SaveFlakeAs(toolkit, "huge.bmp", request, TestRecipe());
+        ADD_FAILURE() << "saved";
+    } catch (const OutOfResourcesError&) {
+        ADD_FAILURE() << "the image was asked for";
+    } catch (const VrinError& error) {
+        EXPECT_NE(std::string(error.what()).find("A BMP file holds at most"), std::string::npos)
+            << error.what();
     }
     EXPECT_TRUE(test::Listing().empty());
 }
@@ -457,6 +466,7 @@ struct RequestRow {
     int32_t height;
     bool transparent;
     const char* message; // empty: accepted
+    std::optional<int32_t> displayDepth = std::nullopt;
 };
 
 void PrintTo(const RequestRow& row, std::ostream* out) {
@@ -472,6 +482,7 @@ TEST_P(RequestTest, IsCheckedBeforeAnythingIsMade) {
     request.width = row.width;
     request.height = row.height;
     request.transparent = row.transparent;
+    request.displayDepth = row.displayDepth;
     std::string message;
     try {
         CheckExportRequest(request);
@@ -494,7 +505,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "The size -640 x 480 is outside 16 x 16 to 1048576 x 1048576 pixels"},
         RequestRow{"TransparentBmp", ExportFormat::Bmp, 640, 480, true,
                    "A BMP file has no transparent background"},
-        RequestRow{"OpaqueBmp", ExportFormat::Bmp, 640, 480, false, ""}),
+        RequestRow{"OpaqueBmp", ExportFormat::Bmp, 640, 480, false, ""},
+        // A BMP's header holds its file's size in 32 bits: 54 header bytes and 4 a pixel.
+        RequestRow{"BmpAtTheFormatsLimit", ExportFormat::Bmp, 32768, 32767, false, "", 32},
+        RequestRow{"BmpBeyondTheFormatsLimit", ExportFormat::Bmp, 32768, 32768, false,
+                   "A BMP file holds at most 4294967295 bytes (4.0 GB), and 32768 x 32768 pixels "
+                   "at 32 bits per pixel take 4294967350 bytes (4.0 GB): choose a smaller size, "
+                   "or PNG",
+                   32},
+        RequestRow{"BmpAtFewerBitsHoldsMore", ExportFormat::Bmp, 32768, 32768, false, "", 24},
+        RequestRow{"BmpSizeUnknownWithoutADepth", ExportFormat::Bmp, 40000, 40000, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NameRow {

@@ -75,6 +75,10 @@ TEST_P(ExitCodeTest, EndsWithItsCodeAndOneLine) {
     const test::ProgramRun run = Render(row.arguments);
     EXPECT_EQ(run.exitCode, row.exitCode);
     EXPECT_EQ(run.err.toStdString(), row.err);
+    if (row.exitCode != 0) {
+        // A refusal leaves nothing behind, not even a temporary file.
+        EXPECT_TRUE(fs::is_empty(path()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,6 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {"-s", "1048576x1048576", "-o", "big.png"},
                 1,
                 "vrin-render: Cannot write \"big.png\": Out of system resources\n"},
+        // Refused before anything is drawn: drawing it first took most of a minute and 5.7 GB.
+        ExitRow{"BmpLargerThanTheFormatHolds",
+                {"-s", "38000x38000", "-o", "big.bmp"},
+                2,
+                "vrin-render: --size 38000x38000: A BMP file holds at most 4294967295 bytes (4.0 "
+                "GB), and 38000 x 38000 pixels at 24 bits per pixel take 4332000054 bytes (4.0 "
+                "GB): choose a smaller size, or PNG\n"},
         ExitRow{"MissingSettingsFile",
                 {"--settings", "VrinF.ini"},
                 1,
