@@ -150,8 +150,9 @@ check_folder "TERM twice"
 
 # End killed while it stores the settings (the same settings again): the settings file is whole,
 # the old one or the new; its temporary file goes at the next store, End's below. End sits at
-# (60, 420), 41 x 25.
-start_and_click named 300 80 432
+# (60, 420), 41 x 25. The store's flush is held for two minutes, so that the poll below finds it
+# however busy the machine is.
+start_and_click named 120000 80 432
 writing_settings() { ls -l "/proc/$pid/fd" 2>/dev/null | grep -q " -> $work/\.VrinF\.ini\."; }
 wait_until 60 writing_settings || fail "End stored no settings"
 kill -KILL "$pid"
