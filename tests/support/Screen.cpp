@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Screen.h"
 
-#include <QElapsedTimer>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QScreen>
@@ -22,13 +20,14 @@ QImage GrabFromScreen(QWidget* widget) {
 
 QImage GrabFromScreenWhen(QWidget* widget, const std::function<bool(const QImage&)>& shows,
                           int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    QImage shown = GrabFromScreen(widget);
-    while (!shows(shown) && clock.elapsed() < timeoutMs) {
-        QTest::qWait(10);
-        shown = GrabFromScreen(widget);
-    }
+    QImage shown;
+    // Where it never shows, the last grab goes to the caller's checks, which report it.
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            shown = GrabFromScreen(widget);
+            return shows(shown);
+        },
+        timeoutMs));
     return shown;
 }
 

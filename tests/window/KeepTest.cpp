@@ -24,10 +24,10 @@
 #include <QWindow>
 #include <QXmlStreamReader>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
-#include <thread>
+#include <mutex>
 
 #include "DialogAnswerer.h"
 #include "Files.h"
@@ -165,18 +165,29 @@ QStringList filesHere() {
     return names;
 }
 
-// The program's toolkit, whose images wait on the thread that makes them while `hold` is set, so
-// that a test acts while long work surely runs.
+// The program's toolkit, whose images wait on the thread that makes them while held, so that a
+// test acts while long work surely runs.
 class HeldToolkit : public vrin::QtToolkit {
   public:
     std::unique_ptr<vrin::ui::ImageCanvas> CreateImage(int32_t width, int32_t height) override {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (hold.load() && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            released_.wait_for(lock, std::chrono::minutes(2), [this] { return !held_; });
         }
         return QtToolkit::CreateImage(width, height);
     }
-    std::atomic<bool> hold{false};
+    void Hold(bool held) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            held_ = held;
+        }
+        released_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_ = false;
 };
 
 } // namespace
@@ -999,13 +1010,13 @@ void KeepTest::copyImageRunsAsLongWork() {
         if (cancel) {
             cancelButton->click();
         }
-        toolkit.hold.store(false);
+        toolkit.Hold(false);
     });
-    toolkit.hold.store(true);
+    toolkit.Hold(true);
     poll.start();
     trigger("Copy Image");
     poll.stop();
-    toolkit.hold.store(false);
+    toolkit.Hold(false);
     QCoreApplication::processEvents();
 
     QVERIFY(seen);

@@ -80,6 +80,12 @@ wait_end() {
 writing() {
     [ -n "$(find "/proc/$pid/fd" -lname "$work/*" ! -lname "$work/VrinF.ini" 2>/dev/null)" ]
 }
+# The bytes of the file the program is writing in the folder, 0 where it writes none.
+written_bytes() {
+    local fd
+    fd=$(find "/proc/$pid/fd" -lname "$work/*" ! -lname "$work/VrinF.ini" 2>/dev/null | head -n1)
+    if [ -n "$fd" ]; then stat -L -c %s "$fd" 2>/dev/null || echo 0; else echo 0; fi
+}
 # Waits for the save to write NAME, or to have written it: true where it was caught writing.
 hits=0
 wait_writing() {
@@ -138,8 +144,11 @@ for name in big.png big.pdf; do
         write) wait_writing "$name" "$what" ;;
         named) wait_until 60 test -e "$name" || fail "$what: Save As made no $name" ;;
         random)
-            # The stop falls at a moment of its own, up to two seconds into the save.
-            sleep "$((RANDOM % 2)).$((RANDOM % 1000))"
+            # The stop falls at a point of the write of its own: once the file holds a number of
+            # bytes drawn from the seed (the write goes 32 KiB at a time), or the save is done.
+            target=$((RANDOM * 8))
+            reached() { [ "$(written_bytes)" -ge "$target" ] || test -e "$name" || ended; }
+            wait_until 60 reached || fail "$what: Save As wrote no $target bytes"
             ;;
         esac
         kill -"$signal" "$pid" 2>/dev/null && stops=$((stops + 1))
