@@ -11,48 +11,22 @@
 set -uo pipefail
 vrin=$1
 faulty=$2
-work=$(mktemp -d "${TMPDIR:-/tmp}/vrin-fault.XXXXXX")
-pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    ls -la "$work" "$work/folder" >&2
-    exit 1
-}
+# shellcheck source=tests/window/session.sh
+. "$(dirname "$0")/session.sh"
+open_work fault
 # The program works in folder/; the disk notes there the fault it made in log/, outside it.
-mkdir "$work/folder" "$work/log"
-cd "$work/folder" || exit 1
-# shellcheck source=tests/poll.sh
-. "$(dirname "$0")/../poll.sh"
+mkdir folder log
+shown_folders=("$work/folder")
+cd folder || exit 1
 
-# The settings with BitMap Size "1600*1200" (item 4), as start-up stores them again.
-settings=$'0\r\n150\r\n100\r\n3\r\n4\r\n1\r\n0\r\n'
-printf '%s' "$settings" >VrinF.ini
-printf '%s' "$settings" >"$work/log/settings"
-whole_size=$((54 + 1600 * 1200 * 3))
+printf '%s' "$settings_1600" >VrinF.ini
+printf '%s' "$settings_1600" >"$work/log/settings"
 
 # Starts the program with the fault (NAME:N:ERRNO) and `named` or `temporary` new files.
 start() {
-    local fault=$1 files=$2
-    local no_unnamed=()
-    [ "$files" = temporary ] && no_unnamed=(VRIN_TEST_NO_UNNAMED_FILES=1)
     rm -f "$work/log/fault"
-    env "${no_unnamed[@]}" LD_PRELOAD="$faulty" VRIN_TEST_FAULT="$fault" \
-        VRIN_TEST_FAULT_LOG="$work/log/fault" \
-        ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" "$vrin" &
-    pid=$!
-    wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Vrin$' | head -n1)
-    [ -n "$wid" ] || fail "no window named Vrin on $DISPLAY"
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    start_vrin "$2" LD_PRELOAD="$faulty" VRIN_TEST_FAULT="$1" VRIN_TEST_FAULT_LOG="$work/log/fault"
 }
-
-# Clicks a button of the panel at the right: Save Bitmap at (8, 392), End at (60, 420).
-click() { xdotool mousemove --window "$wid" $((WIDTH - 108 + $1)) "$2" click 1; }
-save_bitmap() { click 54 404; }
 
 # The error box: a second window of the program's name.
 error_box() {
@@ -69,14 +43,6 @@ expect_error_box() {
     wait_until 60 box_gone || fail "$1: the error box stayed"
 }
 
-ended() { ! kill -0 "$pid" 2>/dev/null; }
-stop() {
-    kill -KILL "$pid"
-    wait_until 60 ended || fail "the program did not end"
-    wait "$pid" 2>/dev/null
-    pid=
-}
-
 # Nothing in the folder but the settings file as before and the bitmaps 1 to `saved`, whole.
 check_folder() {
     local n=0 entry
@@ -87,7 +53,7 @@ check_folder() {
         Vrin[0-9][0-9][0-9].Bmp)
             n=$((n + 1))
             [ "$entry" = "$(printf 'Vrin%03d.Bmp' "$n")" ] || fail "$1: $entry out of order"
-            [ "$(stat -c %s "$entry")" -eq "$whole_size" ] || fail "$1: $entry is partial"
+            [ "$(stat -c %s "$entry")" -eq "$whole_size_1600" ] || fail "$1: $entry is partial"
             identify "$entry" >/dev/null 2>&1 || fail "$1: $entry is no readable bitmap"
             ;;
         *) fail "$1: $entry left behind" ;;
@@ -103,44 +69,32 @@ saved=0
 for row in write:3:28:named fsync:1:5:named linkat:1:5:named write:3:28:temporary \
     fsync:1:5:temporary renameat2:1:5:temporary; do
     start "${row%:*}" "${row##*:}"
-    save_bitmap
+    click_save_bitmap
     expect_error_box "Save Bitmap $row"
     check_folder "Save Bitmap $row"
-    save_bitmap
+    click_save_bitmap
     next=$(printf 'Vrin%03d.Bmp' $((saved + 1)))
     wait_until 60 test -e "$next" || fail "Save Bitmap $row: the next save wrote no $next"
     saved=$((saved + 1))
-    stop
+    kill_vrin
     check_folder "Save Bitmap $row, then again"
 done
 
 # Save As of a PNG fails: no file of that name.
 for row in write:1:28:named fsync:1:5:temporary renameat2:1:5:temporary; do
     start "${row%:*}" "${row##*:}"
-    xdotool windowfocus --sync "$wid"
-    xdotool key --clearmodifiers ctrl+shift+s
-    dialog=$(timeout 60 xdotool search --sync --onlyvisible --name '^Save As$' | head -n1)
-    [ -n "$dialog" ] || fail "Save As $row: no file dialog"
-    xdotool windowfocus --sync "$dialog"
-    xdotool type --delay 10 flake.png
-    xdotool key Return
-    size_dialog() {
-        sizes=$(xdotool search --onlyvisible --name '^Save As$' | grep -vx "$dialog" | head -n1)
-        [ -n "$sizes" ] && xdotool windowfocus --sync "$sizes" 2>/dev/null
-    }
-    wait_until 60 size_dialog || fail "Save As $row: no size dialog"
-    xdotool key Return
+    save_as flake.png
     expect_error_box "Save As $row"
     check_folder "Save As $row"
-    stop
+    kill_vrin
 done
 
 # End stores the settings (the same ones again), and that fails: the old file stays, whole.
 for row in write:1:28:named fsync:1:5:named renameat:1:5:named; do
     start "${row%:*}" "${row##*:}"
-    click 80 432
+    click_end
     expect_error_box "End $row"
     check_folder "End $row"
-    stop
+    kill_vrin
 done
 echo "PASS: fault (every failed save shown, its file whole or absent, $saved bitmaps after them)"

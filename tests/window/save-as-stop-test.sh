@@ -14,23 +14,11 @@
 set -uo pipefail
 vrin=$1
 slow=$2
-work=$(mktemp -d "${TMPDIR:-/tmp}/vrin-save-as-stop.XXXXXX")
-pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    ls -la "$work" >&2
-    exit 1
-}
-cd "$work" || exit 1
-# shellcheck source=tests/poll.sh
-. "$(dirname "$0")/../poll.sh"
+# shellcheck source=tests/window/session.sh
+. "$(dirname "$0")/session.sh"
+open_work save-as-stop
 
-printf '0\r\n150\r\n100\r\n3\r\n4\r\n1\r\n0\r\n' >VrinF.ini
+printf '%s' "$settings_1600" >VrinF.ini
 width=6000
 height=4500
 RANDOM=19
@@ -38,52 +26,15 @@ RANDOM=19
 # Starts the program, asks Save As for NAME at the large size and confirms it. `named` or
 # `temporary`: how new files are made.
 start_and_save() {
-    local name=$1 files=$2
-    local no_unnamed=()
-    [ "$files" = temporary ] && no_unnamed=(VRIN_TEST_NO_UNNAMED_FILES=1)
-    env "${no_unnamed[@]}" LD_PRELOAD="$slow" VRIN_TEST_WRITE_DELAY_MS=15 \
-        VRIN_TEST_WRITE_SLICE_BYTES=32768 VRIN_TEST_FSYNC_DELAY_MS=300 \
-        ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" "$vrin" &
-    pid=$!
-    local wid dialog sizes
-    wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Vrin$' | head -n1)
-    [ -n "$wid" ] || fail "no window named Vrin on $DISPLAY"
-    xdotool windowfocus --sync "$wid"
-    xdotool key --clearmodifiers ctrl+shift+s
-    dialog=$(timeout 60 xdotool search --sync --onlyvisible --name '^Save As$' | head -n1)
-    [ -n "$dialog" ] || fail "Save As showed no file dialog"
-    xdotool windowfocus --sync "$dialog"
-    xdotool type --delay 10 "$name"
-    xdotool key Return
-    # The size dialog has the same title: it is the one that is not the file dialog.
-    size_dialog() {
-        sizes=$(xdotool search --onlyvisible --name '^Save As$' | grep -vx "$dialog" | head -n1)
-        [ -n "$sizes" ] && xdotool windowfocus --sync "$sizes" 2>/dev/null
-    }
-    wait_until 60 size_dialog || fail "Save As showed no size dialog"
-    xdotool type --delay 10 "$width"
-    xdotool key Tab
-    xdotool type --delay 10 "$height"
-    xdotool key Return
+    start_vrin "$2" LD_PRELOAD="$slow" VRIN_TEST_WRITE_DELAY_MS=15 \
+        VRIN_TEST_WRITE_SLICE_BYTES=32768 VRIN_TEST_FSYNC_DELAY_MS=300
+    save_as "$1" "$width" "$height"
 }
 
-ended() { ! kill -0 "$pid" 2>/dev/null; }
-# Waits (up to a minute) for the program to end; its exit code in `rc`.
-wait_end() {
-    wait_until 60 ended || fail "the program did not end"
-    wait "$pid" 2>/dev/null
-    rc=$?
-    pid=
-}
-
-# True while the program holds a file in the folder open (the settings file aside).
-writing() {
-    [ -n "$(find "/proc/$pid/fd" -lname "$work/*" ! -lname "$work/VrinF.ini" 2>/dev/null)" ]
-}
 # The bytes of the file the program is writing in the folder, 0 where it writes none.
 written_bytes() {
     local fd
-    fd=$(find "/proc/$pid/fd" -lname "$work/*" ! -lname "$work/VrinF.ini" 2>/dev/null | head -n1)
+    fd=$(open_files | head -n1)
     if [ -n "$fd" ]; then stat -L -c %s "$fd" 2>/dev/null || echo 0; else echo 0; fi
 }
 # Waits for the save to write NAME, or to have written it: true where it was caught writing.
@@ -162,8 +113,7 @@ for name in big.png big.pdf; do
     wait_until 60 test -e "$name" || fail "$name: the next Save As made no file"
     done_writing() { ! writing; }
     wait_until 60 done_writing || fail "$name: the next Save As did not end"
-    kill -KILL "$pid"
-    wait_end
+    kill_vrin
     check_folder "$name" "$name after"
     rm -f "$name"
 done

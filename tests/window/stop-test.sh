@@ -15,52 +15,21 @@
 set -uo pipefail
 vrin=$1
 slow=$2
-work=$(mktemp -d "${TMPDIR:-/tmp}/vrin-stop.XXXXXX")
-pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fi
-    rm -rf "$work" "$work.ini"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    ls -la "$work" >&2
-    exit 1
-}
-cd "$work" || exit 1
-# shellcheck source=tests/poll.sh
-. "$(dirname "$0")/../poll.sh"
+# shellcheck source=tests/window/session.sh
+. "$(dirname "$0")/session.sh"
+open_work stop
 
-# The settings with BitMap Size "1600*1200" (item 4), as start-up stores them again.
-settings=$'0\r\n150\r\n100\r\n3\r\n4\r\n1\r\n0\r\n'
-printf '%s' "$settings" >VrinF.ini
-printf '%s' "$settings" >"$work.ini"
-whole_size=$((54 + 1600 * 1200 * 3))
+printf '%s' "$settings_1600" >VrinF.ini
+printf '%s' "$settings_1600" >"$work.ini"
 
-# Starts the program and clicks a button of the panel at the right (by default Save Bitmap, at
-# (8, 392), 93 x 25). `named` (the default) or `temporary`: how new files are made; the flush's
-# delay in milliseconds.
+# Starts the program and clicks a button of the panel at the right (by default Save Bitmap).
+# `named` (the default) or `temporary`: how new files are made; the flush's delay in
+# milliseconds.
 start_and_click() {
     local files=${1:-named} fsync_delay=${2:-300} x=${3:-54} y=${4:-404}
-    local no_unnamed=()
-    [ "$files" = temporary ] && no_unnamed=(VRIN_TEST_NO_UNNAMED_FILES=1)
-    env "${no_unnamed[@]}" LD_PRELOAD="$slow" VRIN_TEST_WRITE_DELAY_MS=15 \
-        VRIN_TEST_FSYNC_DELAY_MS="$fsync_delay" \
-        ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" "$vrin" &
-    pid=$!
-    wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Vrin$' | head -n1)
-    [ -n "$wid" ] || fail "no window named Vrin on $DISPLAY"
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    xdotool mousemove --window "$wid" $((WIDTH - 108 + x)) "$y" click 1
-}
-
-ended() { ! kill -0 "$pid" 2>/dev/null; }
-# Waits (up to a minute) for the program to end; its exit code in `rc`.
-wait_end() {
-    wait_until 60 ended || fail "the program did not end"
-    wait "$pid" 2>/dev/null
-    rc=$?
-    pid=
+    start_vrin "$files" LD_PRELOAD="$slow" VRIN_TEST_WRITE_DELAY_MS=15 \
+        VRIN_TEST_FSYNC_DELAY_MS="$fsync_delay"
+    click_panel "$x" "$y"
 }
 
 # Every bitmap whole and numbered from 1 without a gap; nothing else but the settings file, and
@@ -76,7 +45,7 @@ check_folder() {
         Vrin[0-9][0-9][0-9].Bmp)
             n=$((n + 1))
             [ "$name" = "$(printf 'Vrin%03d.Bmp' "$n")" ] || fail "$1: $name out of order"
-            [ "$(stat -c %s "$name")" -eq "$whole_size" ] || fail "$1: $name is partial"
+            [ "$(stat -c %s "$name")" -eq "$whole_size_1600" ] || fail "$1: $name is partial"
             identify "$name" >/dev/null 2>&1 || fail "$1: $name is no readable bitmap"
             ;;
         *) fail "$1: $name left behind" ;;
@@ -91,7 +60,7 @@ check_folder() {
 hits=0
 stop_while_writing() {
     for _ in $(seq 1 3000); do
-        if ls -l "/proc/$pid/fd" 2>/dev/null | grep -v " -> $work/VrinF.ini" | grep -q " -> $work/"; then
+        if writing; then
             kill -"$1" "$pid"
             hits=$((hits + 1))
             return
@@ -153,10 +122,9 @@ check_folder "TERM twice"
 # (60, 420), 41 x 25. The store's flush is held for two minutes, so that the poll below finds it
 # however busy the machine is.
 start_and_click named 120000 80 432
-writing_settings() { ls -l "/proc/$pid/fd" 2>/dev/null | grep -q " -> $work/\.VrinF\.ini\."; }
+writing_settings() { [ -n "$(find "/proc/$pid/fd" -lname "$work/.VrinF.ini.*" 2>/dev/null)" ]; }
 wait_until 60 writing_settings || fail "End stored no settings"
-kill -KILL "$pid"
-wait_end
+kill_vrin
 check_folder "KILL at close" leftovers
 
 # The next save takes the next number and is whole; End then stores the settings as usual, and
@@ -165,7 +133,7 @@ before=$saved
 start_and_click temporary
 next=$(printf 'Vrin%03d.Bmp' $((before + 1)))
 wait_until 60 test -e "$next" || fail "the next Save Bitmap wrote no $next"
-xdotool mousemove --window "$wid" $((WIDTH - 108 + 80)) 432 click 1
+click_end
 wait_end
 [ "$rc" -eq 0 ] || fail "exit code $rc after End"
 check_folder "after"
