@@ -8,24 +8,22 @@
 // caches, the terminal) are left alone. With VRIN_TEST_NO_UNNAMED_FILES set, the file system offers
 // no file without a name (O_TMPFILE fails as on a file system without it), so new files take a
 // temporary name.
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-namespace {
+#include "RealCall.h"
 
-template <class Function> Function Real(const char* name) {
-    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
+using vrin::test::RealCall;
+
+namespace {
 
 std::string FolderOfFd(int fd) {
     char target[PATH_MAX] = {};
@@ -96,7 +94,7 @@ std::atomic<int> fullError{0};
 // short write, and every later write to that file fails; once it is closed (its space given
 // back), the disk takes writes again.
 extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
-    static const auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
+    static const auto real = RealCall<ssize_t (*)(int, const void*, size_t)>("write");
     if (fd > STDERR_FILENO && InWorkingFolder(fd)) {
         if (fd == fullFile) {
             errno = fullError;
@@ -115,7 +113,7 @@ extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
 }
 
 extern "C" int fsync(int fd) {
-    static const auto real = Real<int (*)(int)>("fsync");
+    static const auto real = RealCall<int (*)(int)>("fsync");
     if (InWorkingFolder(fd) && Fails(1)) {
         return -1;
     }
@@ -123,7 +121,7 @@ extern "C" int fsync(int fd) {
 }
 
 extern "C" int close(int fd) {
-    static const auto real = Real<int (*)(int)>("close");
+    static const auto real = RealCall<int (*)(int)>("close");
     int full = fd;
     fullFile.compare_exchange_strong(full, -1);
     if (fd > STDERR_FILENO && InWorkingFolder(fd) && Fails(2)) {
@@ -136,7 +134,7 @@ extern "C" int close(int fd) {
 }
 
 extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
-    static const auto real = Real<int (*)(int, const char*, int, const char*, int)>("linkat");
+    static const auto real = RealCall<int (*)(int, const char*, int, const char*, int)>("linkat");
     if (InWorkingFolder(toFolder, to) && Fails(3)) {
         return -1;
     }
@@ -144,7 +142,7 @@ extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char
 }
 
 extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
-    static const auto real = Real<int (*)(int, const char*, int, const char*)>("renameat");
+    static const auto real = RealCall<int (*)(int, const char*, int, const char*)>("renameat");
     if (InWorkingFolder(toFolder, to) && Fails(4)) {
         return -1;
     }
@@ -154,45 +152,9 @@ extern "C" int renameat(int fromFolder, const char* from, int toFolder, const ch
 extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
                          unsigned int flags) {
     static const auto real =
-        Real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+        RealCall<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
     if (InWorkingFolder(toFolder, to) && Fails(5)) {
         return -1;
     }
     return real(fromFolder, from, toFolder, to, flags);
-}
-
-namespace {
-
-int OpenAt(const char* realName, int folder, const char* path, int flags, mode_t mode) {
-    if ((flags & O_TMPFILE) == O_TMPFILE && std::getenv("VRIN_TEST_NO_UNNAMED_FILES") != nullptr) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    const auto real = Real<int (*)(int, const char*, int, ...)>(realName);
-    return real(folder, path, flags, mode);
-}
-
-mode_t ModeOf(int flags, va_list rest) {
-    return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE
-               ? static_cast<mode_t>(va_arg(rest, int))
-               : 0;
-}
-
-} // namespace
-
-// Both names, whichever the program was built to call.
-extern "C" int openat(int folder, const char* path, int flags, ...) {
-    va_list rest;
-    va_start(rest, flags);
-    const mode_t mode = ModeOf(flags, rest);
-    va_end(rest);
-    return OpenAt("openat", folder, path, flags, mode);
-}
-
-extern "C" int openat64(int folder, const char* path, int flags, ...) {
-    va_list rest;
-    va_start(rest, flags);
-    const mode_t mode = ModeOf(flags, rest);
-    va_end(rest);
-    return OpenAt("openat64", folder, path, flags, mode);
 }
