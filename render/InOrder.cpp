@@ -24,8 +24,10 @@ void MakeInOrder(size_t count, unsigned threads,
     const size_t ahead = 2 * static_cast<size_t>(threads); // results that may wait
     std::mutex mutex;
     std::condition_variable changed;
-    std::vector<std::optional<std::string>> results(count);
-    std::vector<std::exception_ptr> failures(count);
+    // Result i waits in slot i % ahead: a worker takes i only once i - ahead is handed on, so the
+    // slots are as many as the results that may wait, however long the run.
+    std::vector<std::optional<std::string>> results(ahead);
+    std::vector<std::exception_ptr> failures(ahead);
     size_t next = 0;     // the next index a worker takes
     size_t consumed = 0; // results handed on so far
     bool stop = false;
@@ -47,8 +49,8 @@ void MakeInOrder(size_t count, unsigned threads,
                 failure = std::current_exception();
             }
             lock.lock();
-            results[i] = std::move(result);
-            failures[i] = failure;
+            results[i % ahead] = std::move(result);
+            failures[i % ahead] = failure;
             changed.notify_all();
         }
     };
@@ -79,12 +81,14 @@ void MakeInOrder(size_t count, unsigned threads,
         std::string result;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return results[i].has_value() || failures[i] != nullptr; });
-            if (failures[i]) {
-                std::rethrow_exception(failures[i]);
+            const size_t slot = i % ahead;
+            changed.wait(lock,
+                         [&] { return results[slot].has_value() || failures[slot] != nullptr; });
+            if (failures[slot]) {
+                std::rethrow_exception(failures[slot]);
             }
-            result = std::move(*results[i]);
-            results[i].reset();
+            result = std::move(*results[slot]);
+            results[slot].reset();
         }
         consume(i, result);
         {

@@ -107,7 +107,6 @@ std::string SignalName(int signal) {
 } // namespace
 
 int RunRender(const std::vector<std::string>& arguments, ui::ImageMaker& images, RenderIo& io) {
-    RenderPlan plan;
     try {
         const RenderOptions options = ParseRenderOptions(arguments);
         if (options.help || options.version) {
@@ -125,31 +124,36 @@ int RunRender(const std::vector<std::string>& arguments, ui::ImageMaker& images,
             throw UsageError("-o - would write the image's bytes to the terminal; redirect "
                              "standard output, or add --force");
         }
-        plan = PlanRender(options, io.randomSeed);
+        FlakeSeries series(options, io.randomSeed);
+        ExportRequest request = series.Request();
         // A size that the format cannot hold is refused before anything is drawn.
-        if (plan.format == ExportFormat::Bmp) {
-            plan.request.displayDepth = images.DisplayDepth();
+        if (series.Format() == ExportFormat::Bmp) {
+            request.displayDepth = images.DisplayDepth();
         }
         try {
-            CheckExportRequest(plan.request);
+            CheckExportRequest(request);
         } catch (const VrinError& refused) {
-            throw UsageError("--size " + std::to_string(plan.request.width) + "x" +
-                             std::to_string(plan.request.height) + ": " + refused.what());
+            throw UsageError("--size " + std::to_string(request.width) + "x" +
+                             std::to_string(request.height) + ": " + refused.what());
         }
-        if (!options.force && !plan.toStandardOutput) {
-            for (const PlannedFlake& flake : plan.flakes) {
-                if (NameTaken(flake.fileName)) {
-                    io.err << Program << ": Cannot create file \"" << flake.fileName
-                           << "\". File exists; --force replaces it\n";
-                    return 1;
-                }
+        // Names that are taken are refused before the first flake, without working the flakes
+        // out; names by {number} are checked as each flake comes.
+        const char* const exists = "File exists; --force replaces it";
+        if (!options.force && !series.ToStandardOutput()) {
+            if (const auto taken = FirstTakenName(series.Output(), series.Count())) {
+                io.err << Program << ": Cannot create file \"" << *taken << "\". " << exists
+                       << '\n';
+                return 1;
             }
         }
         const ExistingFile existing = options.force ? ExistingFile::Replace : ExistingFile::Keep;
         const bool list = options.list;
 
         std::vector<std::string> written;
-        ProgressBar bar(io.err, io.errIsTerminal, io.progressAfter, plan.flakes.size());
+        const size_t count = series.Count();
+        const bool checkEachName = !options.force && !series.ToStandardOutput() &&
+                                   series.Output().find("{number}") != std::string::npos;
+        ProgressBar bar(io.err, io.errIsTerminal, io.progressAfter, count);
         const auto checkStop = [&io] {
             if (io.stopSignal) {
                 if (const int signal = io.stopSignal(); signal != 0) {
@@ -165,26 +169,32 @@ int RunRender(const std::vector<std::string>& arguments, ui::ImageMaker& images,
         std::vector<ExportWorkspace> workspaces(std::max(1u, threads));
         try {
             MakeInOrder(
-                plan.flakes.size(), threads,
+                count, threads,
                 [&](size_t i, unsigned worker) {
                     checkStop();
-                    ExportRequest request = plan.request;
-                    request.flakeNumber = plan.flakes[i].number;
-                    request.progress = [&checkStop](double) { checkStop(); };
+                    const PlannedFlake planned = series.At(i);
+                    if (checkEachName && NameTaken(planned.fileName)) {
+                        throw FileCreateError(planned.fileName, exists);
+                    }
+                    ExportRequest one = request;
+                    one.flakeNumber = planned.number;
+                    one.progress = [&checkStop](double) { checkStop(); };
                     // One flake per worker in a series; a single image on all of them.
-                    request.drawThreads = plan.flakes.size() > 1 ? 1 : threads;
-                    RecipeFlake flake(plan.flakes[i].recipe);
-                    return FlakeFileBytes(images, request, flake, workspaces[worker]);
+                    one.drawThreads = count > 1 ? 1 : threads;
+                    RecipeFlake flake(planned.recipe);
+                    return FlakeFileBytes(images, one, flake, workspaces[worker]);
                 },
                 [&](size_t i, std::string& bytes) {
                     checkStop();
-                    const PlannedFlake& flake = plan.flakes[i];
-                    if (plan.toStandardOutput) {
+                    // Kept until it is written, so that a failure can name it.
+                    const PlannedFlake flake = series.At(i);
+                    if (series.ToStandardOutput()) {
                         io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
                         io.out.flush();
                         if (!io.out) {
                             throw StreamWriteError(std::strerror(errno));
                         }
+                        series.Forget(i);
                         return;
                     }
                     WriteExportFile(flake.fileName, bytes, existing);
@@ -193,6 +203,7 @@ int RunRender(const std::vector<std::string>& arguments, ui::ImageMaker& images,
                         WriteOut(io.out, flake.fileName + '\t' + flake.number + '\n');
                     }
                     bar.Done(written.size());
+                    series.Forget(i);
                 });
         } catch (const OutputLost& lost) {
             bar.Clear();
@@ -216,11 +227,17 @@ int RunRender(const std::vector<std::string>& arguments, ui::ImageMaker& images,
         } catch (const std::exception& error) {
             bar.Clear();
             // The flakes are handed on in order, so the one that failed follows the last written.
-            const std::string failed = plan.toStandardOutput ? std::string("standard output")
-                                                             : plan.flakes[written.size()].fileName;
+            std::string failed = "standard output";
+            if (!series.ToStandardOutput()) {
+                try {
+                    failed = series.At(written.size()).fileName;
+                } catch (const std::exception&) {
+                    failed.clear(); // a name given twice: the message names it
+                }
+            }
             const std::string message = error.what();
             io.err << Program << ": ";
-            if (message.find("\"" + failed + "\"") == std::string::npos) {
+            if (!failed.empty() && message.find("\"" + failed + "\"") == std::string::npos) {
                 io.err << "Cannot write \"" << failed << "\": ";
             }
             io.err << message << '\n';

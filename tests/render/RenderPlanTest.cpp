@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -86,6 +88,73 @@ TEST(SeriesTest, IsTheTestDrawsAfterSeeding) {
     // Without a seed the clock's starts the series.
     EXPECT_TRUE(Plan({"--comb=150"}, 424242).flakes[0].recipe == plan.flakes[0].recipe);
 }
+
+// A series is worked out as its flakes are asked for: a million flakes start at once, and flakes
+// asked for out of order are those of the whole plan.
+TEST(SeriesTest, IsWorkedOutAsItsFlakesAreAskedFor) {
+    const std::vector<std::string> arguments = {"-c", "1000000", "--seed",
+                                                "99", "-o",      "x{n}-{number}.svg"};
+    FlakeSeries series(ParseRenderOptions(arguments), 1);
+    EXPECT_EQ(series.Count(), 1000000u);
+    EXPECT_EQ(series.WorkedOut(), 0u);
+    const PlannedFlake third = series.At(2);
+    EXPECT_EQ(series.WorkedOut(), 3u);
+    const PlannedFlake first = series.At(0);
+    series.Forget(0);
+    EXPECT_EQ(series.WorkedOut(), 3u);
+
+    const RenderPlan plan = Plan({"-c", "12", "--seed", "99", "-o", "x{n}-{number}.svg"});
+    EXPECT_TRUE(first.recipe == plan.flakes[0].recipe);
+    EXPECT_TRUE(third.recipe == plan.flakes[2].recipe);
+    EXPECT_EQ(first.fileName, "x0000001-" + plan.flakes[0].number + ".svg");
+    EXPECT_EQ(third.number, plan.flakes[2].number);
+}
+
+struct TakenRow {
+    const char* name;
+    const char* pattern;
+    size_t count;
+    std::vector<std::string> existing;
+    std::optional<std::string> expected;
+};
+
+void PrintTo(const TakenRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class TakenNameTest : public test::WorkingFolderTest,
+                      public ::testing::WithParamInterface<TakenRow> {};
+
+TEST_P(TakenNameTest, IsTheFirstInTheSeriesThatExists) {
+    const TakenRow& row = GetParam();
+    std::filesystem::create_directories("d");
+    std::filesystem::create_directories("d2");
+    for (const std::string& name : row.existing) {
+        test::WriteBytes(name, "kept");
+    }
+    EXPECT_EQ(FirstTakenName(row.pattern, row.count), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TakenNameTest,
+    ::testing::Values(
+        TakenRow{"NoneTaken", "x{n}.svg", 1000000, {"x.svg"}, std::nullopt},
+        TakenRow{"FirstOfAMillion", "x{n}.svg", 1000000, {"x0000001.svg"}, "x0000001.svg"},
+        TakenRow{"LastOfAMillion", "x{n}.svg", 1000000, {"x1000000.svg"}, "x1000000.svg"},
+        TakenRow{"EarliestOfSeveral", "x{n}.svg", 20, {"x17.svg", "x03.svg", "x09.svg"}, "x03.svg"},
+        TakenRow{"OnlyNamesOfTheSeries",
+                 "x{n}.svg",
+                 20,
+                 {"x3.svg", "x003.svg", "x00.svg", "x21.svg", "x03.svgz", "y03.svg", "x0a.svg"},
+                 std::nullopt},
+        TakenRow{"InAFolder", "d/x{n}.png", 12, {"d/x07.png", "x01.png"}, "d/x07.png"},
+        TakenRow{"SequenceInTheFolder", "d{n}/x.png", 3, {"d2/x.png"}, "d2/x.png"},
+        TakenRow{"TwiceInTheName", "a{n}b{n}", 20, {"a01b02", "a04b04"}, "a04b04"},
+        TakenRow{"OneName", "one.pdf", 1, {"one.pdf"}, "one.pdf"},
+        TakenRow{"MissingFolder", "none/x{n}.png", 1000000, {}, std::nullopt},
+        // Names by the flake number are checked as each flake comes.
+        TakenRow{"ByNumber", "{number}.png", 3, {"{number}.png"}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SettingsRow {
     const char* name;

@@ -207,6 +207,48 @@ TEST_F(RenderProgramTest, AnExistingFileIsRefusedWithoutForceAndNothingIsWritten
     EXPECT_EQ(test::Listing(), (std::set<std::string>{"f 1.svg", "f 2.svg", "f 3.svg"}));
 }
 
+// A taken name anywhere in a series of a million is refused before the first flake, which is
+// neither drawn nor written.
+TEST_F(RenderProgramTest, ATakenNameInALongSeriesIsRefusedBeforeTheFirstFlake) {
+    for (const std::string taken : {"x0000001.svg", "x1000000.svg"}) {
+        test::WriteBytes(taken, "mine");
+        const test::ProgramRun refused = Render({"-c", "1000000", "-s", "16x16", "-o", "x{n}.svg"});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err.toStdString(), "vrin-render: Cannot create file \"" + taken +
+                                                 "\". File exists; --force replaces it\n");
+        EXPECT_EQ(test::Listing(), std::set<std::string>{"f " + taken});
+        EXPECT_EQ(test::ReadBytes(taken), "mine");
+        fs::remove(taken);
+    }
+}
+
+// A name by the flake number is known only when its flake is worked out: the flakes before it are
+// written whole and the taken file is kept as it was.
+TEST_F(RenderProgramTest, ATakenNameByTheNumberStopsTheSeriesAtThatFlake) {
+    const QStringList series{"-c", "3", "--seed", "5", "-s", "64x48", "-o", "{number}.svg"};
+    QStringList listed = series;
+    listed << "--list";
+    const test::ProgramRun first = Render(listed);
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    const QStringList lines = QString::fromUtf8(first.out).trimmed().split(QLatin1Char(0x0a));
+    ASSERT_EQ(lines.size(), 3);
+    std::vector<std::string> names;
+    for (const QString& line : lines) {
+        names.push_back(line.section('\t', 0, 0).toStdString());
+        fs::remove(names.back());
+    }
+    test::WriteBytes(names[1], "mine");
+    const test::ProgramRun refused = Render(series);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err.toStdString(),
+              "vrin-render: Cannot create file \"" + names[1] +
+                  "\". File exists; --force replaces it\nvrin-render: written before the "
+                  "failure, whole: " +
+                  names[0] + "\n");
+    EXPECT_EQ(test::Listing(), (std::set<std::string>{"f " + names[0], "f " + names[1]}));
+    EXPECT_EQ(test::ReadBytes(names[1]), "mine");
+}
+
 TEST_F(RenderProgramTest, AFolderWithoutWriteAccessIsRefusedNamingTheFile) {
     fs::create_directory("locked");
     ASSERT_EQ(::chmod("locked", 0555), 0);
