@@ -191,7 +191,7 @@ int QueueDefaultResolution(const std::string& queue) {
 }
 
 int SubmitPdfJob(const std::string& queue, const std::string& pdfPath, const std::string& title,
-                 const std::vector<JobOption>& jobOptions) {
+                 const std::vector<JobOption>& jobOptions, const std::atomic<bool>* cancelled) {
     std::string problem;
     const HttpPtr connection = connectToServer(problem);
     if (!connection) {
@@ -219,6 +219,10 @@ int SubmitPdfJob(const std::string& queue, const std::string& pdfPath, const std
         refuse("The page " + quoted(pdfPath) + " cannot be read: " + std::strerror(errno));
     }
 
+    // The last moment the job can end without the server holding any of it.
+    if (cancelled != nullptr && cancelled->load()) {
+        refuse("The print job was cancelled");
+    }
     cups_option_t* options = nullptr;
     int optionCount = 0;
     for (const JobOption& option : jobOptions) {

@@ -9,6 +9,7 @@
 // The functions use a connection of their own, so they may run on any thread.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -36,8 +37,11 @@ struct JobOption {
 // Hands the PDF file to the queue as one job named `title` with these options, every other
 // option left to the queue's defaults. Returns the job's id. Throws PrinterError JobRefused when
 // the queue is stopped, does not accept jobs or cannot be reached, when the server refuses any
-// step of the job, or when it stops answering; the detail says which.
+// step of the job, or when it stops answering; the detail says which. Where `cancelled` (which
+// another thread may set) is set when the job is about to be created, nothing is created and the
+// job is refused as cancelled; once the server holds the job it goes on.
 int SubmitPdfJob(const std::string& queue, const std::string& pdfPath, const std::string& title,
-                 const std::vector<JobOption>& jobOptions);
+                 const std::vector<JobOption>& jobOptions,
+                 const std::atomic<bool>* cancelled = nullptr);
 
 } // namespace vrin

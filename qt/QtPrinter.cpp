@@ -52,11 +52,6 @@ PrinterObject::~PrinterObject() {
 }
 
 void PrinterObject::talkToServer(const std::function<void()>& work) {
-    talking_ = true;
-    struct Done {
-        bool& talking;
-        ~Done() { talking = false; }
-    } done{talking_};
     RunWhileDispatching(work);
 }
 
@@ -111,11 +106,10 @@ const PrinterObject::Choice& PrinterObject::choosePrinter() {
 }
 
 void PrinterObject::SetOrientation(QPageLayout::Orientation orientation) {
-    if (Printing()) {
-        throw PrinterError(Kind::PrintingInProgress);
-    }
-    choosePrinter();
-    orientation_ = orientation;
+    state_.SetUp([&] {
+        choosePrinter();
+        orientation_ = orientation;
+    });
 }
 
 void PrinterObject::SetOrientation(ui::Orientation orientation) {
@@ -140,17 +134,22 @@ QPageLayout PrinterObject::JobLayout() const {
 }
 
 void PrinterObject::BeginDoc() {
-    if (Printing()) {
-        throw PrinterError(Kind::PrintingInProgress);
-    }
-    const Choice& choice = choosePrinter();
-    auto job = std::make_unique<PrintPage>(choice.name, JobLayout(), choice.resolution, title_);
-    canvas_.SetDevice(&job->Writer());
-    if (!canvas_.Begin()) {
-        canvas_.SetDevice(nullptr);
-        throw PrinterError(Kind::InvalidPrinter, "Cannot open the page " + Quoted(job->Path()));
-    }
-    job_ = std::move(job);
+    state_.Begin(
+        [this] {
+            const Choice& choice = choosePrinter();
+            job_ = std::make_unique<PrintPage>(choice.name, JobLayout(), choice.resolution, title_);
+            canvas_.SetDevice(&job_->Writer());
+            if (!canvas_.Begin()) {
+                throw PrinterError(Kind::InvalidPrinter,
+                                   "Cannot open the page " + Quoted(job_->Path()));
+            }
+        },
+        [this] { closeJob(); });
+}
+
+void PrinterObject::closeJob() {
+    canvas_.SetDevice(nullptr);
+    job_.reset();
 }
 
 int32_t PrinterObject::PageWidth() const {
@@ -162,36 +161,30 @@ int32_t PrinterObject::PageHeight() const {
 }
 
 void PrinterObject::EndDoc() {
-    if (!job_ || talking_) {
-        return;
-    }
     // The job stays open, and its page file with it, until the spooler has answered.
-    struct Close {
-        PrinterObject& printer;
-        ~Close() { printer.job_.reset(); }
-    } close{*this};
-    const bool ended = canvas_.Finish();
-    canvas_.SetDevice(nullptr);
-    job_->Close(ended);
-    int jobId = 0;
-    talkToServer([&jobId, queue = choice_->name.toStdString(), path = job_->Path().toStdString(),
-                  title = title_.toStdString(),
-                  landscape = orientation_ == QPageLayout::Landscape] {
-        std::vector<JobOption> options;
-        if (landscape) {
-            options.push_back({"orientation-requested", "4"});
-        }
-        jobId = SubmitPdfJob(queue, path, title, options);
-    });
-    lastJobId_ = jobId;
+    state_.End(
+        [this] {
+            cancelled_.store(false);
+            const bool ended = canvas_.Finish();
+            canvas_.SetDevice(nullptr);
+            job_->Close(ended);
+            int jobId = 0;
+            talkToServer([this, &jobId, queue = choice_->name.toStdString(),
+                          path = job_->Path().toStdString(), title = title_.toStdString(),
+                          landscape = orientation_ == QPageLayout::Landscape] {
+                std::vector<JobOption> options;
+                if (landscape) {
+                    options.push_back({"orientation-requested", "4"});
+                }
+                jobId = SubmitPdfJob(queue, path, title, options, &cancelled_);
+            });
+            lastJobId_ = jobId;
+        },
+        [this] { closeJob(); });
 }
 
 void PrinterObject::Abort() {
-    if (!job_ || talking_) {
-        return;
-    }
-    canvas_.SetDevice(nullptr);
-    job_.reset();
+    state_.Abort([this] { closeJob(); }, [this] { cancelled_.store(true); });
 }
 
 PrinterObject& Printer() {

@@ -13,12 +13,14 @@
 // Talking to the print server (the printer choice and the hand-over of a job) runs on a thread of
 // its own while the calling thread goes on dispatching its events, so the window repaints and
 // takes input meanwhile; each exchange ends at the print server's timeout (PrintSpooler.h). During
-// that time the printer object counts as printing: a second job is refused.
+// that time the printer object counts as printing: a second job is refused, and an Abort asks for
+// the job to end, which it does where the server does not hold it yet (ui/PrintJobState.h).
 #pragma once
 
 #include <QPageLayout>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +28,7 @@
 
 #include "qt/PainterSurface.h"
 #include "ui/PrintDevice.h"
+#include "ui/PrintJobState.h"
 
 namespace vrin {
 
@@ -39,7 +42,7 @@ class PrinterObject : public ui::PrintDevice {
     PrinterObject& operator=(const PrinterObject&) = delete;
 
     // Writes the orientation into the kept settings, choosing the printer at the first use.
-    // Throws PrinterError: PrintingInProgress while a job is open, NoDefaultPrinter when no
+    // Throws PrinterError: PrintingInProgress unless idle, NoDefaultPrinter when no
     // printer is installed or the default one is not among them, NotSupported when the printer
     // supplies no page settings.
     void SetOrientation(QPageLayout::Orientation orientation);
@@ -51,19 +54,21 @@ class PrinterObject : public ui::PrintDevice {
     void SetTitle(const std::string& title) override { title_ = QString::fromStdString(title); }
     const QString& Title() const { return title_; }
 
-    // Opens a job and its one page. Throws PrinterError PrintingInProgress while a job is open,
-    // InvalidPrinter when the page cannot be opened, and the errors of the printer choice.
+    // Opens a job and its one page. Throws PrinterError PrintingInProgress unless idle,
+    // InvalidPrinter when the page cannot be opened, JobRefused when Abort cancelled it while the
+    // printer was chosen, and the errors of the printer choice.
     void BeginDoc() override;
     // Ends the page and the document and hands the job to the spooler; the job stays open until
     // the spooler has answered, and is closed on every path. Throws PrinterError InvalidPrinter
     // when the page could not be written completely and JobRefused when the printing system did
-    // not accept the job or stopped answering. Does nothing with no job open.
+    // not accept the job, stopped answering or Abort cancelled the job before the server held it.
+    // Does nothing with no job open; throws PrintingInProgress during a hand-over.
     void EndDoc() override;
-    // Closes an open job without printing it; does nothing with no job open or while the job is
-    // being handed over.
+    // Closes an open job without printing it; during a hand-over, asks for the job to end before
+    // the server holds it; does nothing when idle.
     void Abort() override;
     // A job is open, or the printer object is talking to the print server.
-    bool Printing() const override { return job_ != nullptr || talking_; }
+    bool Printing() const override { return state_.Printing(); }
 
     // The printable area of the open job's page, in device pixels; 0 with no job open.
     int32_t PageWidth() const override;
@@ -91,6 +96,7 @@ class PrinterObject : public ui::PrintDevice {
     // Runs `work` on a thread of its own while this thread dispatches its events; rethrows what
     // `work` threw.
     void talkToServer(const std::function<void()>& work);
+    void closeJob();
 
     std::optional<Choice> choice_;
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
@@ -99,7 +105,9 @@ class PrinterObject : public ui::PrintDevice {
     // The open job's page, in a private temporary folder removed when the job closes.
     std::unique_ptr<PrintPage> job_;
     int lastJobId_ = 0;
-    bool talking_ = false;
+    ui::PrintJobState state_;
+    // Set by an Abort during the hand-over; read by the thread that talks to the server.
+    std::atomic<bool> cancelled_{false};
 };
 
 // The printer object, made at the first call.

@@ -89,42 +89,29 @@ void Win32Printer::choosePrinter() {
 }
 
 void Win32Printer::SetOrientation(ui::Orientation orientation) {
-    if (Printing() || busy_) {
-        throw PrinterError(Kind::PrintingInProgress);
-    }
-    choosePrinter();
-    auto* settings = reinterpret_cast<DEVMODEW*>(devMode_.data());
-    settings->dmOrientation = static_cast<short>(
-        orientation == ui::Orientation::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
-    settings->dmFields |= DM_ORIENTATION;
+    state_.SetUp([&] {
+        choosePrinter();
+        auto* settings = reinterpret_cast<DEVMODEW*>(devMode_.data());
+        settings->dmOrientation = static_cast<short>(
+            orientation == ui::Orientation::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
+        settings->dmFields |= DM_ORIENTATION;
+    });
 }
 
 void Win32Printer::BeginDoc() {
-    if (Printing() || busy_) {
-        throw PrinterError(Kind::PrintingInProgress);
-    }
+    // A failure, or a cancel while the job starts, closes the DC and the job.
+    state_.Begin([this] { openJob(); }, [this] { closeJob(); });
+}
+
+void Win32Printer::openJob() {
     choosePrinter();
-    HDC dc = CreateDCW(L"WINSPOOL", name_.c_str(), nullptr,
-                       reinterpret_cast<const DEVMODEW*>(devMode_.data()));
-    if (dc == nullptr) {
+    dc_ = CreateDCW(L"WINSPOOL", name_.c_str(), nullptr,
+                    reinterpret_cast<const DEVMODEW*>(devMode_.data()));
+    if (dc_ == nullptr) {
         throw PrinterError(Kind::InvalidPrinter, SystemMessage(GetLastError()));
     }
-    // From here the DC is the job's; a failure closes both.
-    dc_ = dc;
-    busy_ = true;
-    struct CloseOnFailure {
-        Win32Printer& printer;
-        bool started = false;
-        ~CloseOnFailure() {
-            printer.busy_ = false;
-            if (!started) {
-                printer.closeJob();
-            }
-        }
-    } close{*this};
     job_ = std::make_unique<SpooledJob>(dc_);
     job_->Start(Wide(title_));
-    close.started = true;
     canvas_.SetDc(dc_);
 }
 
@@ -146,33 +133,23 @@ void Win32Printer::closeJob() {
 }
 
 void Win32Printer::EndDoc() {
-    if (busy_) {
-        throw PrinterError(Kind::PrintingInProgress);
-    }
-    if (dc_ == nullptr) {
-        return;
-    }
     // The job stays open while it is handed over: a Print confirmed meanwhile is refused.
-    busy_ = true;
-    canvas_.SetDc(nullptr);
-    struct CloseOnEveryPath {
-        Win32Printer& printer;
-        ~CloseOnEveryPath() {
-            printer.busy_ = false;
-            printer.closeJob();
-        }
-    } close{*this};
-    job_->Finish();
+    state_.End(
+        [this] {
+            canvas_.SetDc(nullptr);
+            job_->Finish();
+        },
+        [this] { closeJob(); });
 }
 
 void Win32Printer::Abort() {
-    if (busy_) {
-        if (job_) {
-            job_->Cancel();
-        }
-        return;
-    }
-    closeJob();
+    // A cancel reaches the spooler through the job's abort procedure.
+    state_.Abort([this] { closeJob(); },
+                 [this] {
+                     if (job_) {
+                         job_->Cancel();
+                     }
+                 });
 }
 
 } // namespace vrin

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ui/PrintDevice.h"
+#include "ui/PrintJobState.h"
 #include "win32/GdiSurface.h"
 #include "win32/SpooledJob.h"
 
@@ -35,7 +36,7 @@ class Win32Printer : public ui::PrintDevice {
     // the abort procedure dispatched), asks the abort procedure to end it instead: BeginDoc or
     // EndDoc then throws PrinterError JobRefused saying the job was cancelled.
     void Abort() override;
-    bool Printing() const override { return dc_ != nullptr; }
+    bool Printing() const override { return state_.Printing(); }
     int32_t PageWidth() const override;
     int32_t PageHeight() const override;
     Surface& Canvas() override { return canvas_; }
@@ -47,14 +48,15 @@ class Win32Printer : public ui::PrintDevice {
     void choosePrinter();
     // Abandons the job where it is not finished and deletes the printer DC.
     void closeJob();
+    void openJob();
 
     std::wstring name_;
     std::vector<unsigned char> devMode_;
     std::string title_;
     struct HDC__* dc_ = nullptr; // the open job's printer DC
     std::unique_ptr<SpooledJob> job_;
-    // Inside BeginDoc's start of the job or EndDoc's hand-over, where messages are dispatched.
-    bool busy_ = false;
+    // The job's start and hand-over dispatch messages: the hand-over state of a job.
+    ui::PrintJobState state_;
     GdiSurface canvas_;
 };
 

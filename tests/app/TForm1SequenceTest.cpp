@@ -439,6 +439,27 @@ TEST_F(TForm1Sequence, AFailedPrintIsShownAndTheNextOneWorks) {
     EXPECT_EQ(toolkit.errors.size(), 1u);
 }
 
+// A second Print while the first job is handed over is refused with the printer's own text, and
+// the first job prints.
+TEST_F(TForm1Sequence, APrintDuringTheHandOverIsRefusedAndTheJobPrints) {
+    Start();
+    bool printingDuringHandOver = false;
+    toolkit.printer.duringHandOver = [&] {
+        printingDuringHandOver = toolkit.printer.Printing();
+        Click("Print");
+    };
+    Click("Print");
+    EXPECT_TRUE(printingDuringHandOver);
+    ASSERT_EQ(toolkit.errors.size(), 1u);
+    EXPECT_EQ(toolkit.errors[0].text, "Printing in progress.");
+    ASSERT_EQ(toolkit.printer.jobs.size(), 1u);
+    EXPECT_EQ(toolkit.printer.jobs[0].title, "Vrin000");
+    EXPECT_FALSE(toolkit.printer.Printing());
+    Click("Print");
+    EXPECT_EQ(toolkit.printer.jobs.size(), 2u);
+    EXPECT_EQ(toolkit.errors.size(), 1u);
+}
+
 // A close asked for while the job is handed over stores the settings at once and closes the
 // window when the hand-over has ended, the job printed.
 TEST_F(TForm1Sequence, ACloseDuringPrintWaitsForTheJob) {

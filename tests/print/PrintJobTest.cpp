@@ -2,11 +2,14 @@
 // Printing to a real CUPS server: what the server received and what its printer printed.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPrinterInfo>
 
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <vector>
 
@@ -197,6 +200,91 @@ TEST_F(PrintTest, APrintWhileAJobIsOpenIsRefusedAndTheOpenJobCarriesOn) {
     const ServerJob next = PrintAndWait();
     EXPECT_EQ(next.title, "Vrin000");
     EXPECT_EQ(server->jobs().size(), 2u);
+}
+
+// The private server, stopped where it is until the object goes: a client asking it anything
+// waits meanwhile.
+class HeldServer {
+  public:
+    explicit HeldServer(const PrintServer& server) {
+        QFile file(server.folder() + QStringLiteral("/cupsd.pid"));
+        if (file.open(QIODevice::ReadOnly)) {
+            pid_ = file.readAll().trimmed().toInt();
+        }
+        if (pid_ > 0 && kill(pid_, SIGSTOP) != 0) {
+            pid_ = 0;
+        }
+    }
+    ~HeldServer() { Release(); }
+    HeldServer(const HeldServer&) = delete;
+    HeldServer& operator=(const HeldServer&) = delete;
+
+    bool Held() const { return pid_ > 0; }
+    void Release() {
+        if (pid_ > 0) {
+            kill(pid_, SIGCONT);
+            pid_ = 0;
+        }
+    }
+
+  private:
+    pid_t pid_ = 0;
+};
+
+// What the printer did when a handler called it while the job was being handed over; the
+// handler runs from the window's events, which the hand-over keeps dispatching.
+struct DuringHandOver {
+    bool ran = false;
+    bool printing = false;
+    std::optional<PrinterError> endDoc;
+    std::optional<PrinterError> beginDoc;
+};
+
+// EndDoc and BeginDoc from a handler during the hand-over are refused; Abort then asks for the
+// job to end, which it does while the server does not hold it yet: nothing reaches the queue,
+// EndDoc says the job was cancelled, and the printer prints the next job.
+TEST_F(PrintTest, AnAbortDuringTheHandOverCancelsTheJobBeforeTheServerHoldsIt) {
+    server->addQueue(QStringLiteral("Vrin-Test"), true);
+    PrinterObject& printer = Printer();
+    printer.SetTitle(QStringLiteral("Cancelled"));
+    printer.BeginDoc();
+    printer.Canvas().MoveTo(10, 10);
+    printer.Canvas().LineTo(200, 200);
+
+    HeldServer held(*server);
+    ASSERT_TRUE(held.Held()) << "the private server could not be stopped";
+    DuringHandOver during;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            during.ran = true;
+            during.printing = printer.Printing();
+            during.endDoc = PrinterFailure([&] { printer.EndDoc(); });
+            during.beginDoc = PrinterFailure([&] { printer.BeginDoc(); });
+            printer.Abort();
+            held.Release();
+        },
+        Qt::QueuedConnection);
+    const std::optional<PrinterError> ended = PrinterFailure([&] { printer.EndDoc(); });
+    held.Release();
+
+    ASSERT_TRUE(during.ran) << "the hand-over took no events";
+    EXPECT_TRUE(during.printing);
+    for (const std::optional<PrinterError>& refused : {during.endDoc, during.beginDoc}) {
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(refused->GetKind(), PrinterError::Kind::PrintingInProgress);
+    }
+    ASSERT_TRUE(ended.has_value()) << "a cancelled job was reported as printed";
+    EXPECT_EQ(ended->GetKind(), PrinterError::Kind::JobRefused);
+    EXPECT_STREQ(ended->what(),
+                 "The printing system did not accept the print job. The print job was cancelled");
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_TRUE(server->jobs().empty());
+
+    const ServerJob next = PrintAndWait();
+    EXPECT_EQ(next.title, "Vrin000");
+    EXPECT_EQ(next.state, 9);
+    EXPECT_EQ(server->jobs().size(), 1u);
 }
 
 TEST_F(PrintTest, AQueueWithoutPageSettingsIsNotSupported) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The fake default printer: every job it is handed, with the page's drawing; a test can make the
-// next hand-over fail, or run something while it goes on (as a window takes events then).
+// next hand-over fail, or run something while it goes on (as a window takes events then). Its
+// states are every printer's (ui/PrintJobState.h); its hand-over can always still be cancelled.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "RecordingSurface.h"
 #include "base/Errors.h"
 #include "ui/PrintDevice.h"
+#include "ui/PrintJobState.h"
 
 namespace vrin::test {
 
@@ -30,14 +32,14 @@ class FakePrinter : public ui::PrintDevice {
     void SetTitle(const std::string& value) override { title_ = value; }
     void BeginDoc() override;
     void EndDoc() override;
-    void Abort() override { open_ = false; }
-    bool Printing() const override { return open_; }
+    void Abort() override;
+    bool Printing() const override { return state_.Printing(); }
     int32_t PageWidth() const override;
     int32_t PageHeight() const override;
     Surface& Canvas() override { return surface_; }
 
     std::vector<PrintedJob> jobs;
-    // Thrown by the next EndDoc, after the job is closed.
+    // Thrown by the next EndDoc's hand-over.
     std::optional<PrinterError::Kind> failNextHandOver;
     // Runs inside the next EndDoc, while the job is being handed over.
     std::function<void()> duringHandOver;
@@ -45,8 +47,7 @@ class FakePrinter : public ui::PrintDevice {
   private:
     ui::Orientation orientation_ = ui::Orientation::Portrait;
     std::string title_;
-    bool open_ = false;
-    bool handingOver_ = false;
+    ui::PrintJobState state_;
     RecordingSurface surface_;
 };
 
