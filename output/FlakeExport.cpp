@@ -8,10 +8,12 @@
 
 #include "base/CarefulFile.h"
 #include "base/Errors.h"
+#include "base/SystemMemory.h"
 #include "base/Version.h"
 #include "flake/IntText.h"
 #include "output/BitmapDepth.h"
 #include "output/BmpWriter.h"
+#include "output/ExportMemory.h"
 #include "output/PalettePng.h"
 #include "output/PdfSurface.h"
 #include "output/SvgSurface.h"
@@ -184,8 +186,14 @@ ui::ImageCanvas& ExportWorkspace::Canvas(ui::ImageMaker& images, const ExportReq
     return *canvas_;
 }
 
-std::string FlakeFileBytes(ui::ImageMaker& images, const ExportRequest& request,
-                           ExportFlake& flake) {
+std::string FlakeFileBytes(ui::ImageMaker& images, const ExportRequest& asked, ExportFlake& flake) {
+    ExportRequest request = asked;
+    if (request.format == ExportFormat::Bmp && !request.displayDepth) {
+        request.displayDepth = images.DisplayDepth();
+    }
+    // What the format cannot hold is said first; then whether the memory for it is there.
+    CheckExportRequest(request);
+    CheckExportMemory(request, 1, 1, AvailableMemory(), "choose a smaller size");
     ExportWorkspace workspace;
     return FlakeFileBytes(images, request, flake, workspace);
 }

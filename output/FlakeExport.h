@@ -132,7 +132,9 @@ class ExportWorkspace {
 };
 
 // The bytes of the file. Throws as CheckExportRequest does, OutOfResourcesError where the image
-// cannot be made (nothing else is made then). The first form keeps nothing for a next file.
+// cannot be made (nothing else is made then). The first form keeps nothing for a next file, and
+// refuses before anything is drawn a file whose image needs more memory than there is
+// (output/ExportMemory.h); a series counts its images in flight itself, all at once.
 std::string FlakeFileBytes(ui::ImageMaker& images, const ExportRequest& request,
                            ExportFlake& flake);
 std::string FlakeFileBytes(ui::ImageMaker& images, const ExportRequest& request, ExportFlake& flake,

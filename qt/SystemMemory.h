@@ -8,9 +8,8 @@
 
 namespace vrin {
 
-// The bytes that can be allocated now without pushing the system into swap or out of memory:
-// the kernel's estimate of available memory, within the memory limit of the process's control
-// group where there is one. A very large value where neither can be read.
+// The bytes that can be allocated now without pushing the system into swap or out of memory
+// (base/SystemMemory.h); a very large value where nothing can be read.
 int64_t AvailableMemoryBytes();
 
 // Throws OutOfResourcesError where an image of width x height pixels of `bytesPerPixel` bytes

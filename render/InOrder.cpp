@@ -10,6 +10,10 @@
 
 namespace vrin::render {
 
+size_t ResultsInFlight(unsigned threads) {
+    return threads <= 1 ? 1 : 2 * static_cast<size_t>(threads);
+}
+
 void MakeInOrder(size_t count, unsigned threads,
                  const std::function<std::string(size_t, unsigned)>& make,
                  const std::function<void(size_t, std::string&)>& consume) {
@@ -21,7 +25,7 @@ void MakeInOrder(size_t count, unsigned threads,
         return;
     }
 
-    const size_t ahead = 2 * static_cast<size_t>(threads); // results that may wait
+    const size_t ahead = ResultsInFlight(threads); // results that may wait
     std::mutex mutex;
     std::condition_variable changed;
     // Result i waits in slot i % ahead: a worker takes i only once i - ahead is handed on, so the

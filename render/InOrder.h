@@ -17,6 +17,10 @@ namespace vrin::render {
 // results per thread wait to be consumed, so memory stays bounded however long the run. The first
 // exception, from make or consume, stops the run: no consume follows it, the workers finish the
 // result they are making and stop, and the exception is rethrown here.
+// The most results taken and not yet handed on at once (those being made included) on `threads`
+// threads: what a run keeps in memory besides each thread's own working state.
+size_t ResultsInFlight(unsigned threads);
+
 void MakeInOrder(size_t count, unsigned threads,
                  const std::function<std::string(size_t, unsigned)>& make,
                  const std::function<void(size_t, std::string&)>& consume);

@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "base/Errors.h"
+#include "base/SystemMemory.h"
 #include "output/BitmapNames.h"
+#include "output/ExportMemory.h"
 #include "render/InOrder.h"
 #include "render/RenderPlan.h"
 
@@ -149,8 +151,31 @@ int RunRender(const std::vector<std::string>& arguments, ui::ImageMaker& images,
         const ExistingFile existing = options.force ? ExistingFile::Replace : ExistingFile::Keep;
         const bool list = options.list;
 
-        std::vector<std::string> written;
         const size_t count = series.Count();
+        const unsigned threads = options.jobs ? static_cast<unsigned>(*options.jobs)
+                                 : io.threads != 0
+                                     ? io.threads
+                                     : std::max(1u, std::thread::hardware_concurrency());
+        // Every image in flight at once is counted before the first is drawn: a series has one
+        // per worker and the files that wait to be written; a single image is drawn on all the
+        // threads.
+        {
+            const uint64_t images =
+                count > 1 ? std::min<uint64_t>(std::max(1u, threads), count) : 1;
+            const uint64_t held =
+                count > 1 ? std::min<uint64_t>(ResultsInFlight(threads), count) : 1;
+            try {
+                CheckExportMemory(request, images, held,
+                                  io.availableMemory ? io.availableMemory() : AvailableMemory(),
+                                  images > 1 ? "choose a smaller --size or fewer --jobs"
+                                             : "choose a smaller --size");
+            } catch (const OutOfResourcesError& refused) {
+                throw UsageError("--size " + std::to_string(request.width) + "x" +
+                                 std::to_string(request.height) + ": " + refused.what());
+            }
+        }
+
+        std::vector<std::string> written;
         const bool checkEachName = !options.force && !series.ToStandardOutput() &&
                                    series.Output().find("{number}") != std::string::npos;
         ProgressBar bar(io.err, io.errIsTerminal, io.progressAfter, count);
@@ -161,10 +186,6 @@ int RunRender(const std::vector<std::string>& arguments, ui::ImageMaker& images,
                 }
             }
         };
-        const unsigned threads = options.jobs ? static_cast<unsigned>(*options.jobs)
-                                 : io.threads != 0
-                                     ? io.threads
-                                     : std::max(1u, std::thread::hardware_concurrency());
         // One workspace per worker, so that each keeps its image and buffers from flake to flake.
         std::vector<ExportWorkspace> workspaces(std::max(1u, threads));
         try {

@@ -4,12 +4,15 @@
 // bar printed. Returns the exit code: 0 when every file was written, 2 for a usage error (one
 // line naming the option or value), 1 for any other failure (one line with the file's name and
 // the reason, and a line naming the files written before it, which stay whole), 128 + the
-// signal's number where a signal stopped it.
+// signal's number where a signal stopped it. A size that the format cannot hold, or a run whose
+// images in flight at once need more memory than there is, is refused with 2 before anything is
+// drawn.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,6 +37,8 @@ struct RenderIo {
     // between the files and while a flake is drawn. A stopped run starts no new file, says which
     // files were written whole and ends with 128 + the signal's number, as shells expect.
     std::function<int()> stopSignal = nullptr;
+    // The memory the run may take (base/SystemMemory.h) where given; the system's own otherwise.
+    std::function<std::optional<int64_t>()> availableMemory = nullptr;
 };
 
 int RunRender(const std::vector<std::string>& arguments, ui::ImageMaker& images, RenderIo& io);

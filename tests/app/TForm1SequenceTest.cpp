@@ -290,6 +290,28 @@ TEST_F(TForm1Sequence, SaveAsOfABmpBeyondTheFormatIsRefusedBeforeItIsDrawn) {
     EXPECT_TRUE(window().notices.empty());
 }
 
+// An image that needs more memory than any machine has is refused in the error box, saying how
+// much it needs, before its image is asked for; nothing is written.
+TEST_F(TForm1Sequence, SaveAsOfAnImageBeyondTheMemoryIsRefusedBeforeItIsDrawn) {
+    Start();
+    ui::SaveAsRequest request;
+    request.path = (folder.path() / "huge.png").string();
+    request.format = ui::SaveFormat::Png;
+    request.width = ui::MaxSaveSide;
+    request.height = ui::MaxSaveSide;
+    toolkit.dialogs.saveAsAnswers.push_back(request);
+    ASSERT_TRUE(Choose("Save As..."));
+    ASSERT_EQ(toolkit.errors.size(), 1u);
+    EXPECT_NE(toolkit.errors[0].text.find("The image of 1048576 x 1048576 pixels needs 5.0 TB of "
+                                          "memory, and "),
+              std::string::npos)
+        << toolkit.errors[0].text;
+    EXPECT_NE(toolkit.errors[0].text.find(": choose a smaller size"), std::string::npos)
+        << toolkit.errors[0].text;
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"VrinF.ini"}));
+    EXPECT_TRUE(window().notices.empty());
+}
+
 // Copy Image draws off the window's thread, in the drawing area's progress strip, at the BitMap
 // Size (640 x 480 where none is chosen), and puts the shown flake with its number on the
 // clipboard.

@@ -26,6 +26,7 @@
 #include "base/Version.h"
 #include "flake/FlakeNumber.h"
 #include "flake/Random.h"
+#include "output/ExportMemory.h"
 #include "output/FlakeExport.h"
 #include "qt/ImageSurface.h"
 #include "qt/QtToolkit.h"
@@ -515,6 +516,98 @@ INSTANTIATE_TEST_SUITE_P(
                    32},
         RequestRow{"BmpAtFewerBitsHoldsMore", ExportFormat::Bmp, 32768, 32768, false, "", 24},
         RequestRow{"BmpSizeUnknownWithoutADepth", ExportFormat::Bmp, 40000, 40000, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MemoryNeedRow {
+    const char* name;
+    ExportFormat format;
+    int32_t width;
+    int32_t height;
+    std::optional<int32_t> displayDepth;
+    uint64_t images;
+    uint64_t filesHeld;
+    uint64_t need;
+};
+
+void PrintTo(const MemoryNeedRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class MemoryNeedTest : public ::testing::TestWithParam<MemoryNeedRow> {};
+
+// Each image's pixels at 4 bytes, a PNG's palette rows at a byte a pixel and one a row, each BMP
+// file held whole (54 header bytes and rows padded to 4 bytes).
+TEST_P(MemoryNeedTest, CountsEveryImageAndFileInFlight) {
+    const MemoryNeedRow& row = GetParam();
+    ExportRequest request;
+    request.format = row.format;
+    request.width = row.width;
+    request.height = row.height;
+    request.displayDepth = row.displayDepth;
+    EXPECT_EQ(ExportMemoryNeed(request, row.images, row.filesHeld), row.need);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MemoryNeedTest,
+    ::testing::Values(
+        MemoryNeedRow{"OnePng", ExportFormat::Png, 100, 10, std::nullopt, 1, 1, 4000 + 1010},
+        MemoryNeedRow{"EightPngs", ExportFormat::Png, 100, 10, std::nullopt, 8, 16, 8 * 5010},
+        MemoryNeedRow{"LargestPng", ExportFormat::Png, ui::MaxSaveSide, ui::MaxSaveSide,
+                      std::nullopt, 1, 1, 4398046511104 + 1099512676352},
+        // 101 pixels at 24 bits: 303 bytes a row, padded to 304.
+        MemoryNeedRow{"BmpsHeld", ExportFormat::Bmp, 101, 10, 24, 2, 4, 2 * 4040 + 4 * (54 + 3040)},
+        MemoryNeedRow{"BmpOfNoKnownDepthAt32Bits", ExportFormat::Bmp, 101, 10, std::nullopt, 1, 1,
+                      4040 + 54 + 4040},
+        MemoryNeedRow{"Svg", ExportFormat::Svg, ui::MaxSaveSide, ui::MaxSaveSide, std::nullopt, 8,
+                      16, 0},
+        MemoryNeedRow{"Pdf", ExportFormat::Pdf, ui::MaxSaveSide, ui::MaxSaveSide, std::nullopt, 8,
+                      16, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MemoryCheckRow {
+    const char* name;
+    uint64_t images;
+    std::optional<int64_t> available;
+    const char* message; // empty: accepted
+};
+
+void PrintTo(const MemoryCheckRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class MemoryCheckTest : public ::testing::TestWithParam<MemoryCheckRow> {};
+
+// PNGs of 1000 x 1000 take 5001000 bytes each; an eighth of what is available is left free.
+TEST_P(MemoryCheckTest, RefusesMoreThanSevenEighthsOfWhatIsAvailable) {
+    const MemoryCheckRow& row = GetParam();
+    ExportRequest request;
+    request.width = 1000;
+    request.height = 1000;
+    std::string message;
+    try {
+        CheckExportMemory(request, row.images, row.images, row.available, "fewer, please");
+    } catch (const OutOfResourcesError& error) {
+        message = error.what();
+    }
+    EXPECT_EQ(message, row.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MemoryCheckTest,
+    ::testing::Values(
+        // 5001000 = 5715428 - 5715428 / 8.
+        MemoryCheckRow{"OneAtTheLimit", 1, 5715428, ""},
+        MemoryCheckRow{"OneAByteBeyond", 1, 5715427,
+                       "The image of 1000 x 1000 pixels needs 4.8 MB of memory, and 5.5 MB is "
+                       "available, of which Vrin takes at most 4.8 MB: fewer, please"},
+        MemoryCheckRow{"EachFitsButNotEight", 8, 32 * 1024 * 1024,
+                       "8 images of 1000 x 1000 pixels at once need 38.2 MB of memory, and 32.0 "
+                       "MB is available, of which Vrin takes at most 28.0 MB: fewer, please"},
+        MemoryCheckRow{"EightFit", 8, 64 * 1024 * 1024, ""},
+        MemoryCheckRow{"NoneAvailable", 1, 0,
+                       "The image of 1000 x 1000 pixels needs 4.8 MB of memory, and 0 bytes is "
+                       "available, of which Vrin takes at most 0 bytes: fewer, please"},
+        MemoryCheckRow{"UnknownAvailable", 1000, std::nullopt, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NameRow {

@@ -8,11 +8,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "Files.h"
 #include "WorkingFolder.h"
@@ -332,6 +334,66 @@ TEST(MakeInOrderTest, StopsAtTheFirstFailureWithNothingHandedOnAfterIt) {
         }
     }
 }
+
+struct MemoryRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::optional<int64_t> available;
+    int exitCode;
+    const char* message; // standard error
+    size_t files;
+};
+
+void PrintTo(const MemoryRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class MemoryRefusalTest : public test::WorkingFolderTest,
+                          public ::testing::WithParamInterface<MemoryRow> {};
+
+// Every image in flight at once is counted against the memory there is, before anything is
+// drawn: a PNG of 320 x 240 takes 384240 bytes while it is made, and an eighth of what is
+// available stays free.
+TEST_P(MemoryRefusalTest, CountsEveryImageInFlightBeforeTheFirstIsDrawn) {
+    const MemoryRow& row = GetParam();
+    QtToolkit toolkit;
+    std::ostringstream out, err;
+    RenderIo io{out, err};
+    io.availableMemory = [&row] { return row.available; };
+    std::vector<std::string> arguments = {"-s", "320x240", "--seed", "1", "-o", "{n}.png"};
+    arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+    EXPECT_EQ(RunRender(arguments, toolkit, io), row.exitCode) << err.str();
+    EXPECT_EQ(err.str(), row.message);
+    EXPECT_EQ(test::Listing().size(), row.files);
+}
+
+constexpr int64_t FourMiB = 4 * 1024 * 1024;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MemoryRefusalTest,
+    ::testing::Values(
+        MemoryRow{"EachFitsButNotTenAtOnce",
+                  {"-c", "10", "-j", "10"},
+                  FourMiB,
+                  2,
+                  "vrin-render: --size 320x240: 10 images of 320 x 240 pixels at once need 3.7 MB "
+                  "of memory, and 4.0 MB is available, of which Vrin takes at most 3.5 MB: choose "
+                  "a smaller --size or fewer --jobs\n",
+                  0},
+        MemoryRow{"NineAtOnceFit", {"-c", "10", "-j", "9"}, FourMiB, 0, "", 10},
+        MemoryRow{"NoMoreWorkersThanFlakes", {"-c", "9", "-j", "16"}, FourMiB, 0, "", 9},
+        MemoryRow{"OneImage",
+                  {},
+                  300000,
+                  2,
+                  "vrin-render: --size 320x240: The image of 320 x 240 pixels needs 375.2 KB of "
+                  "memory, and 293.0 KB is available, of which Vrin takes at most 256.3 KB: "
+                  "choose a smaller --size\n",
+                  0},
+        MemoryRow{"NothingKnown", {"-c", "10", "-j", "10"}, std::nullopt, 0, "", 10},
+        // Vector files draw no pixels.
+        MemoryRow{"Svg", {"-c", "3", "-j", "3", "-f", "svg"}, 0, 0, "", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Image bytes are never dumped on a terminal unless forced; elsewhere -o - writes them.
 TEST_F(PlanFileTest, StandardOutputOnATerminalTakesNoImageUnlessForced) {

@@ -60,7 +60,8 @@ struct ExitRow {
     const char* name;
     QStringList arguments;
     int exitCode;
-    const char* err; // the whole of standard error
+    const char* err;        // the whole of standard error
+    bool errBegins = false; // err is how standard error begins: the rest is this machine's
 };
 
 void PrintTo(const ExitRow& row, std::ostream* out) {
@@ -74,7 +75,11 @@ TEST_P(ExitCodeTest, EndsWithItsCodeAndOneLine) {
     const ExitRow& row = GetParam();
     const test::ProgramRun run = Render(row.arguments);
     EXPECT_EQ(run.exitCode, row.exitCode);
-    EXPECT_EQ(run.err.toStdString(), row.err);
+    if (row.errBegins) {
+        EXPECT_EQ(run.err.toStdString().rfind(row.err, 0), 0u) << run.err.toStdString();
+    } else {
+        EXPECT_EQ(run.err.toStdString(), row.err);
+    }
     if (row.exitCode != 0) {
         // A refusal leaves nothing behind, not even a temporary file.
         EXPECT_TRUE(fs::is_empty(path()));
@@ -96,10 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "vrin-render: Cannot create file \"no/such/folder/1.png\". No such file or "
                 "directory\n"},
+        // Refused before its image is asked for, saying how much it needs and how much there is.
         ExitRow{"TooLargeForTheMemory",
                 {"-s", "1048576x1048576", "-o", "big.png"},
-                1,
-                "vrin-render: Cannot write \"big.png\": Out of system resources\n"},
+                2,
+                "vrin-render: --size 1048576x1048576: The image of 1048576 x 1048576 pixels needs "
+                "5.0 TB of memory, and ",
+                true},
         // Refused before anything is drawn: drawing it first took most of a minute and 5.7 GB.
         ExitRow{"BmpLargerThanTheFormatHolds",
                 {"-s", "38000x38000", "-o", "big.bmp"},
@@ -247,6 +255,42 @@ TEST_F(RenderProgramTest, ATakenNameByTheNumberStopsTheSeriesAtThatFlake) {
                   names[0] + "\n");
     EXPECT_EQ(test::Listing(), (std::set<std::string>{"f " + names[0], "f " + names[1]}));
     EXPECT_EQ(test::ReadBytes(names[1]), "mine");
+}
+
+// Under a real memory limit (a transient scope of systemd with MemoryMax), a series whose images
+// at once need more than the limit is refused before anything is drawn, saying how much it
+// needs; the real program reads the limit of the group it runs in.
+TEST_F(RenderProgramTest, ASeriesBeyondARealMemoryLimitIsRefusedBeforeItIsDrawn) {
+    const auto systemdRun = test::FindProgram("systemd-run");
+    if (!systemdRun) {
+        GTEST_SKIP() << "systemd-run is not installed: no memory limit can be set for a run";
+    }
+    const QStringList scope{"--scope", "--quiet", "-p", "MemoryMax=64M"};
+    const test::ProgramRun probe =
+        test::RunProgram(*systemdRun, QStringList(scope) << "true", NoDisplay(), 60000);
+    if (probe.exitCode != 0) {
+        GTEST_SKIP() << "systemd-run cannot make a scope with a memory limit here (no systemd "
+                        "manager, or no rights): "
+                     << probe.err.toStdString();
+    }
+    // Four PNGs of 4000 x 4000 at once take 320016000 bytes.
+    const test::ProgramRun refused = test::RunProgram(*systemdRun,
+                                                      QStringList(scope) << VRIN_RENDER << "-c"
+                                                                         << "4"
+                                                                         << "-j"
+                                                                         << "4"
+                                                                         << "-s"
+                                                                         << "4000x4000"
+                                                                         << "-o"
+                                                                         << "x{n}.png",
+                                                      NoDisplay(), 120000);
+    EXPECT_EQ(refused.exitCode, 2) << refused.err.toStdString();
+    EXPECT_EQ(refused.err.toStdString().rfind("vrin-render: --size 4000x4000: 4 images of 4000 x "
+                                              "4000 pixels at once need 305.2 MB of memory, and ",
+                                              0),
+              0u)
+        << refused.err.toStdString();
+    EXPECT_TRUE(test::Listing().empty());
 }
 
 TEST_F(RenderProgramTest, AFolderWithoutWriteAccessIsRefusedNamingTheFile) {
