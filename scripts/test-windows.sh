@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Sets up, cross-builds and runs the Windows tests under Wine, in one Wine session
 # (tests/win32/wine-session.sh): the GDI surface, the file layer with the settings file and the
-# bitmap names, and the black-box tests of the real vrin.exe (tests/win32/program-test.sh).
+# bitmap names, and the black-box tests of the real vrin.exe (tests/win32/program-test.sh, and at
+# 192 dots per inch tests/win32/hidpi-test.sh).
 #
 # The deliverable is the native 32-bit build (scripts/build-windows.sh: build/win32/vrin.exe and
 # its zip). Where the machine executes 32-bit code, the whole suite runs from that build under

@@ -81,11 +81,22 @@ void Win32Control::TakeTabFocus() {
     }
 }
 
+template <class Interface> void ControlOf<Interface>::SetBounds(const ui::Rect& b) {
+    bounds_ = b;
+    const ui::Rect d = form_.ToDevice(b);
+    MoveWindow(Window(), d.left, d.top, d.width, d.height, TRUE);
+}
+
+template <class Interface> void ControlOf<Interface>::Rescale() {
+    SetBounds(bounds_);
+}
+
 template <class Interface> ui::Rect ControlOf<Interface>::Bounds() const {
     RECT r{};
     GetWindowRect(Window(), &r);
     MapWindowPoints(HWND_DESKTOP, GetParent(Window()), reinterpret_cast<POINT*>(&r), 2);
-    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    return ui::ScaleFromDpi(ui::Rect{r.left, r.top, r.right - r.left, r.bottom - r.top},
+                            form_.Dpi());
 }
 
 template <class Interface> void ControlOf<Interface>::SetHint(const std::string& text) {
@@ -101,9 +112,10 @@ template <class Interface> void ControlOf<Interface>::SetAccessibleName(const st
 Win32Panel::Win32Panel(Win32Form& form, HWND parent, const ui::Rect& bounds, ui::Bevel outer,
                        ui::Bevel inner, const std::string& caption)
     : ControlOf(form), outer_(outer), inner_(inner), caption_(Wide(caption)) {
+    bounds_ = bounds;
     // The caption is also the window text, which names the panel for screen readers.
-    Create(PanelClass, WS_EX_CONTROLPARENT, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, parent, bounds,
-           caption_);
+    Create(PanelClass, WS_EX_CONTROLPARENT, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, parent,
+           form.ToDevice(bounds), caption_);
     Register(hwnd_);
 }
 
@@ -144,9 +156,15 @@ LRESULT Win32Panel::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 PushButton::PushButton(Win32Form& form, HWND parent, const ui::Rect& bounds,
                        const std::string& caption, std::function<void()> command)
     : ControlOf(form), command_(std::move(command)) {
+    bounds_ = bounds;
     hwnd_ = makeSystemWindow(L"BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, parent,
-                             bounds, Wide(caption), form.Font());
+                             form.ToDevice(bounds), Wide(caption), form.Font());
     Register(hwnd_);
+}
+
+void PushButton::Rescale() {
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
+    ControlOf::Rescale();
 }
 
 PushButton::~PushButton() {
@@ -257,10 +275,12 @@ LRESULT SpinArrow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 SpinEntry::SpinEntry(Win32Form& form, HWND parent, const ui::Rect& bounds, SpinSetting& setting)
     : ControlOf(form), setting_(setting),
       up_((Create(SpinClass, WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT,
-                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, parent, bounds, Wide(setting.Caption())),
+                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, parent, form.ToDevice(bounds),
+                  Wide(setting.Caption())),
            *this),
           SpinArrow::Direction::Up),
       down_(*this, SpinArrow::Direction::Down) {
+    bounds_ = bounds;
     Register(hwnd_);
     wchar_t separator[4] = {};
     if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 4) > 0 &&
@@ -316,12 +336,19 @@ void SpinEntry::showText() {
 void SpinEntry::layout() {
     RECT r;
     GetClientRect(hwnd_, &r);
-    const int width = std::max<int>(1, r.right - ArrowWidth);
+    const int arrowWidth = form_.ToDevice(ArrowWidth);
+    const int width = std::max<int>(1, r.right - arrowWidth);
     const int height = std::max<int>(1, r.bottom);
     MoveWindow(edit_, 0, 1, width, std::max(1, height - 1), TRUE);
     const int upHeight = height / 2;
-    MoveWindow(up_.Hwnd(), width, 0, ArrowWidth, upHeight, TRUE);
-    MoveWindow(down_.Hwnd(), width, upHeight, ArrowWidth, height - upHeight, TRUE);
+    MoveWindow(up_.Hwnd(), width, 0, arrowWidth, upHeight, TRUE);
+    MoveWindow(down_.Hwnd(), width, upHeight, arrowWidth, height - upHeight, TRUE);
+}
+
+void SpinEntry::Rescale() {
+    SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
+    ControlOf::Rescale();
+    layout();
 }
 
 LRESULT SpinEntry::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -396,10 +423,11 @@ LRESULT SpinEntry::EditHandler(void* self, HWND window, UINT message, WPARAM wPa
 // --- RadioGroup ---
 
 RadioGroup::RadioGroup(Win32Form& form, HWND parent, const ui::Rect& bounds, ChoiceSetting& setting,
-                       HFONT font)
-    : ControlOf(form), setting_(setting), font_(font) {
+                       int32_t fontHeight)
+    : ControlOf(form), setting_(setting), fontHeight_(fontHeight), font_(form.Font(fontHeight)) {
+    bounds_ = bounds;
     Create(RadioGroupClass, WS_EX_CONTROLPARENT, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, parent,
-           bounds, Wide(setting.Caption()));
+           form.ToDevice(bounds), Wide(setting.Caption()));
     Register(hwnd_);
     for (int32_t i = 0; i < setting_.Count(); ++i) {
         HWND item = makeSystemWindow(L"BUTTON", WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON, hwnd_,
@@ -430,18 +458,33 @@ void RadioGroup::layout() {
     }
     RECT r;
     GetClientRect(hwnd_, &r);
-    const int caption = captionHeight();
+    // Placed in layout pixels, as every backend places them, then put on the display's scale.
+    const int dpi = form_.Dpi();
+    const int caption = ui::ScaleFromDpi(captionHeight(), dpi);
+    const ui::Rect client = ui::ScaleFromDpi(ui::Rect{0, 0, r.right, r.bottom}, dpi);
     const int left = 3;
     const int top = caption + 1;
-    const int width = std::max<int>(1, r.right - 5);
-    const int height = std::max<int>(1, r.bottom - top - 3);
-    const std::vector<ui::Rect> places =
+    const int width = std::max<int>(1, client.width - 5);
+    const int height = std::max<int>(1, client.height - top - 3);
+    std::vector<ui::Rect> places =
         ui::RadioItemPlaces(ui::Rect{left, top, width, height}, static_cast<int32_t>(items_.size()),
                             setting_.Columns(), caption);
+    for (ui::Rect& place : places) {
+        place = ui::ScaleToDpi(place, dpi);
+    }
     for (size_t i = 0; i < items_.size(); ++i) {
         MoveWindow(items_[i], places[i].left, places[i].top, places[i].width, places[i].height,
                    TRUE);
     }
+}
+
+void RadioGroup::Rescale() {
+    font_ = form_.Font(fontHeight_);
+    for (HWND item : items_) {
+        SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    }
+    ControlOf::Rescale();
+    layout();
 }
 
 void RadioGroup::showIndex() {
@@ -495,7 +538,7 @@ LRESULT RadioGroup::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         SetBkMode(dc, OPAQUE);
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-        RECT textRect{8, 0, r.right - 2, caption};
+        RECT textRect{form_.ToDevice(8), 0, r.right - form_.ToDevice(2), caption};
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
                   DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
         SelectObject(dc, previous);

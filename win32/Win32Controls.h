@@ -48,6 +48,8 @@ class Win32Control {
     virtual void Command(WORD) {}
     // Moves the focus into the control for the Tab order.
     virtual void TakeTabFocus();
+    // Places and letters the control anew at the form's present scale.
+    virtual void Rescale() {}
 
     // The control of the program behind a window, or null.
     static Win32Control* Of(HWND window);
@@ -63,10 +65,10 @@ template <class Interface> class ControlOf : public Interface, public Win32Contr
   public:
     explicit ControlOf(Win32Form& form) : form_(form) {}
 
-    void SetBounds(const ui::Rect& b) override {
-        MoveWindow(Window(), b.left, b.top, b.width, b.height, TRUE);
-    }
+    // In layout pixels, placed at the form's scale (Win32Form::ToDevice).
+    void SetBounds(const ui::Rect& b) override;
     ui::Rect Bounds() const override;
+    void Rescale() override;
     void SetHint(const std::string& text) override;
     // The name is the window text of the control's outer window; a push button's name is its
     // caption, which it keeps.
@@ -74,6 +76,7 @@ template <class Interface> class ControlOf : public Interface, public Win32Contr
 
   protected:
     Win32Form& form_;
+    ui::Rect bounds_; // in layout pixels
 };
 
 class Win32Panel : public WindowObject, public ControlOf<ui::Panel> {
@@ -102,6 +105,7 @@ class PushButton : public ControlOf<ui::Button> {
     void SetAccessibleName(const std::string&) override {}
 
   private:
+    void Rescale() override;
     HWND hwnd_ = nullptr;
     std::function<void()> command_;
 };
@@ -148,6 +152,7 @@ class SpinEntry : public WindowObject, public ControlOf<ui::SpinEntry> {
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
+    void Rescale() override;
     static LRESULT EditHandler(void* self, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void showText();
     void layout();
@@ -162,8 +167,9 @@ class SpinEntry : public WindowObject, public ControlOf<ui::SpinEntry> {
 
 class RadioGroup : public WindowObject, public ControlOf<ui::RadioGroup> {
   public:
+    // The items in the window font of character height `fontHeight` (layout pixels).
     RadioGroup(Win32Form& form, HWND parent, const ui::Rect& bounds, ChoiceSetting& setting,
-               HFONT font);
+               int32_t fontHeight);
     HWND Window() const override { return hwnd_; }
     HWND FocusWindow() override;
     bool HoldsFocusWindow(HWND window) const override;
@@ -181,8 +187,10 @@ class RadioGroup : public WindowObject, public ControlOf<ui::RadioGroup> {
     void layout();
     void focusItem(size_t index);
     int captionHeight() const;
+    void Rescale() override;
 
     ChoiceSetting& setting_;
+    int32_t fontHeight_;
     HFONT font_;
     std::vector<HWND> items_;
     bool focusing_ = false; // the program itself moves the focus to an item

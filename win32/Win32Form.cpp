@@ -132,6 +132,7 @@ class Win32Form::Item : public ui::MenuItem {
 Win32Form::Win32Form(ui::FormEvents& events) : events_(events) {
     Create(FormClass, WS_EX_CONTROLPARENT, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
            nullptr, {CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT});
+    dpi_ = WindowDpi(hwnd_);
     tooltips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                 WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
@@ -165,6 +166,7 @@ HFONT Win32Form::Font(int height) {
     if (height <= 0) {
         height = FontHeight;
     }
+    height = ToDevice(height);
     auto it = fonts_.find(height);
     if (it == fonts_.end()) {
         HFONT font = CreateWindowFont(height);
@@ -234,8 +236,8 @@ ui::SpinEntry& Win32Form::AddSpinEntry(ui::Panel& parent, const ui::Rect& bounds
 
 ui::RadioGroup& Win32Form::AddRadioGroup(ui::Panel& parent, const ui::Rect& bounds,
                                          ChoiceSetting& setting, int32_t itemHeight) {
-    return keep(std::make_unique<RadioGroup>(*this, parentWindow(&parent), bounds, setting,
-                                             Font(itemHeight)));
+    return keep(
+        std::make_unique<RadioGroup>(*this, parentWindow(&parent), bounds, setting, itemHeight));
 }
 
 void Win32Form::SetTabOrder(const std::vector<ui::Control*>& stops) {
@@ -316,27 +318,44 @@ bool Win32Form::PreTranslate(const MSG& message) {
     return false;
 }
 
+// Rounded down, so that a control the layout places at the client area's edge stays inside it.
 int32_t Win32Form::ClientWidth() const {
-    RECT r{};
-    GetClientRect(hwnd_, &r);
-    return r.right - r.left;
+    return static_cast<int32_t>(int64_t{DrawingSize().width} * ui::LayoutDpi / dpi_);
 }
 
 int32_t Win32Form::ClientHeight() const {
+    return static_cast<int32_t>(int64_t{DrawingSize().height} * ui::LayoutDpi / dpi_);
+}
+
+ui::Size Win32Form::DrawingSize() const {
     RECT r{};
     GetClientRect(hwnd_, &r);
-    return r.bottom - r.top;
+    return {r.right - r.left, r.bottom - r.top};
 }
 
 ui::Size Win32Form::OuterSize() const {
     RECT r{};
     GetWindowRect(hwnd_, &r);
-    return {r.right - r.left, r.bottom - r.top};
+    return ui::ScaleFromDpi(ui::Size{r.right - r.left, r.bottom - r.top}, dpi_);
 }
 
 void Win32Form::SetOuterSize(const ui::Size& size) {
-    SetWindowPos(hwnd_, nullptr, 0, 0, size.width, size.height,
+    const ui::Size device = ui::ScaleToDpi(size, dpi_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, device.width, device.height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Form::rescale(int32_t dpi, const RECT& suggested) {
+    dpi_ = dpi > 0 ? dpi : ui::LayoutDpi;
+    for (const auto& control : controls_) {
+        control->Rescale();
+    }
+    if (notice_ != nullptr) {
+        ShowWindow(notice_, SW_HIDE);
+    }
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 bool Win32Form::Visible() const {
@@ -349,7 +368,10 @@ void Win32Form::placeOnDesktop() {
     const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
     const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    const ui::Size outer = OuterSize();
+    // The desktop is measured in device pixels, so the window's frame is too.
+    RECT frame{};
+    GetWindowRect(hwnd_, &frame);
+    const ui::Size outer{frame.right - frame.left, frame.bottom - frame.top};
     const ui::Rect placed = ui::CentredOnDesktop(ui::Rect{left, top, width, height}, outer);
     SetWindowPos(hwnd_, nullptr, placed.left, placed.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -393,7 +415,8 @@ void Win32Form::EndDrawing() {
 }
 
 // At the bottom of its area, the text wrapped inside it; a static control never takes the focus.
-void Win32Form::ShowNotice(const std::string& text, const ui::Rect& area) {
+void Win32Form::ShowNotice(const std::string& text, const ui::Rect& layoutArea) {
+    const ui::Rect area = ToDevice(layoutArea);
     if (notice_ == nullptr) {
         notice_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_BORDER | SS_LEFT | SS_NOPREFIX,
                                   4, 4, 10, 10, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -406,12 +429,13 @@ void Win32Form::ShowNotice(const std::string& text, const ui::Rect& area) {
     SetWindowTextW(notice_, wide.c_str());
     HDC dc = GetDC(notice_);
     HGDIOBJ previous = SelectObject(dc, Font());
-    RECT extent{0, 0, std::max(1, area.width - 4), 0};
+    RECT extent{0, 0, std::max(1, area.width - ToDevice(4)), 0};
     DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &extent,
               DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK | DT_EDITCONTROL);
     SelectObject(dc, previous);
     ReleaseDC(notice_, dc);
-    const int height = std::clamp(static_cast<int>(extent.bottom) + 4, 1, std::max(1, area.height));
+    const int height =
+        std::clamp(static_cast<int>(extent.bottom) + ToDevice(4), 1, std::max(1, area.height));
     SetWindowPos(notice_, HWND_TOP, area.left, area.top + area.height - height, area.width, height,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
     SetTimer(hwnd_, NoticeTimer, static_cast<UINT>(ui::NoticeMs), nullptr);
@@ -419,8 +443,9 @@ void Win32Form::ShowNotice(const std::string& text, const ui::Rect& area) {
 
 // A strip over the bottom of the drawing area: the caption, the bar and Cancel. Everything else
 // on the window is greyed, so that nothing given during the work runs after it.
-void Win32Form::ShowWork(const std::string& caption, const ui::Rect& area,
+void Win32Form::ShowWork(const std::string& caption, const ui::Rect& layoutArea,
                          std::function<void()> cancel) {
+    const ui::Rect area = ToDevice(layoutArea);
     if (workCancel_ == nullptr) {
         const auto make = [this](const wchar_t* windowClass, DWORD style, const wchar_t* text) {
             HWND window = CreateWindowExW(0, windowClass, text, WS_CHILD | style, 0, 0, 10, 10,
@@ -456,18 +481,19 @@ void Win32Form::ShowWork(const std::string& caption, const ui::Rect& area,
             greyedItems_.push_back(item.get());
         }
     }
-    const int h = std::min(std::max(1, area.height), 26);
+    const auto s = [this](int v) { return ToDevice(v); };
+    const int h = std::min(std::max(1, area.height), s(26));
     const int top = area.top + area.height - h;
     const int width = std::max(1, area.width);
-    const int cancelWidth = std::min(75, width / 3);
-    const int captionWidth = std::min(110, width / 3);
-    SetWindowPos(workCaption_, HWND_TOP, area.left + 4, top + 2, captionWidth, h - 4,
+    const int cancelWidth = std::min(s(75), width / 3);
+    const int captionWidth = std::min(s(110), width / 3);
+    SetWindowPos(workCaption_, HWND_TOP, area.left + s(4), top + s(2), captionWidth, h - s(4),
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    SetWindowPos(workBar_, HWND_TOP, area.left + 8 + captionWidth, top + 5,
-                 std::max(1, width - captionWidth - cancelWidth - 20), h - 10,
+    SetWindowPos(workBar_, HWND_TOP, area.left + s(8) + captionWidth, top + s(5),
+                 std::max(1, width - captionWidth - cancelWidth - s(20)), std::max(1, h - s(10)),
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    SetWindowPos(workCancel_, HWND_TOP, area.left + width - cancelWidth - 4, top + 2, cancelWidth,
-                 h - 4, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(workCancel_, HWND_TOP, area.left + width - cancelWidth - s(4), top + s(2),
+                 cancelWidth, h - s(4), SWP_NOACTIVATE | SWP_SHOWWINDOW);
     SetFocus(workCancel_);
 }
 
@@ -604,6 +630,9 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         paint();
         return 0;
+    case WM_DPICHANGED:
+        rescale(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_SIZE:
         if (ready_) {
             events_.Resized();
@@ -665,7 +694,7 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // From the keyboard both coordinates are -1 (the low 32 bits of lParam, also on Win64).
         POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         if (at.x == -1 && at.y == -1) {
-            at = {ui::KeyboardMenuLeft, ui::KeyboardMenuTop};
+            at = {ToDevice(ui::KeyboardMenuLeft), ToDevice(ui::KeyboardMenuTop)};
             ClientToScreen(hwnd_, &at);
             popupMenu(at);
             return 0;

@@ -41,8 +41,11 @@ class Win32Form : public WindowObject, public ui::Form {
                                   int32_t itemHeight) override;
     void SetTabOrder(const std::vector<ui::Control*>& stops) override;
     void FocusControl(ui::Control& control) override;
+    // The client area in layout pixels; DrawingSize in the display's device pixels.
     int32_t ClientWidth() const override;
     int32_t ClientHeight() const override;
+    ui::Size DrawingSize() const override;
+    // In layout pixels, as the window system's frame is at the display's scale.
     ui::Size OuterSize() const override;
     void SetOuterSize(const ui::Size& size) override;
     bool Visible() const override;
@@ -65,8 +68,14 @@ class Win32Form : public WindowObject, public ui::Form {
     // menu, and the menu items' shortcuts run their commands. True when the message was used.
     bool PreTranslate(const MSG& message);
 
-    // The window font (character height `height`; 0: the window's own).
+    // The window font (character height `height` in layout pixels; 0: the window's own), at the
+    // display's scale.
     HFONT Font(int height = 0);
+    // The dots per inch of the display the window is on (96 where the system scales nothing),
+    // and layout pixels in the device pixels of that display (ui/Geometry.h).
+    int32_t Dpi() const { return dpi_; }
+    int ToDevice(int v) const { return ui::ScaleToDpi(v, dpi_); }
+    ui::Rect ToDevice(const ui::Rect& r) const { return ui::ScaleToDpi(r, dpi_); }
     // Shows `text` as the tooltip of `window` and of every window inside it.
     void AddHint(HWND window, const std::string& text);
 
@@ -86,6 +95,8 @@ class Win32Form : public WindowObject, public ui::Form {
     template <class Control> Control& keep(std::unique_ptr<Control> control);
     void moveFocus(int direction);
     void paint();
+    // The window moved to a display of another scale: every control placed and lettered anew.
+    void rescale(int32_t dpi, const RECT& suggested);
     void placeOnDesktop();
     void popupMenu(POINT screen);
     void runItem(Item& item);
@@ -94,6 +105,7 @@ class Win32Form : public WindowObject, public ui::Form {
     ui::FormEvents& events_;
     bool ready_ = false;
     bool placed_ = false;
+    int32_t dpi_ = ui::LayoutDpi;
     std::map<int, GdiObject> fonts_;
     HWND tooltips_ = nullptr;
     HWND notice_ = nullptr;

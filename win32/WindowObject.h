@@ -4,6 +4,7 @@
 // shown in the error box and the program goes on, since it must never unwind through the system.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ui/Geometry.h"
@@ -39,6 +40,10 @@ extern const wchar_t* const PanelClass;
 extern const wchar_t* const SpinClass;
 extern const wchar_t* const ArrowClass;
 extern const wchar_t* const RadioGroupClass;
+
+// The dots per inch of the display `window` is on: GetDpiForWindow where the system has it
+// (Windows 10 1607 and later), else the screen's; ui::LayoutDpi where neither answers.
+int32_t WindowDpi(HWND window);
 
 // The calls that subclass a system control (an edit, a radio button) forward to this, under the
 // same catch as Handle().

@@ -2,11 +2,15 @@
 // Test tool run under Wine beside vrin.exe: reports what the X tools cannot see of a Win32
 // program. Prints lines of "key value..." and exits 1 where the window is not there.
 //   vrin-probe window        the program's window (class VrinForm): outer and client size,
-//                            position, the virtual desktop, visibility, the screen's depth
+//                            position, the virtual desktop, visibility, the screen's depth and
+//                            its dots per inch
 //   vrin-probe box CAPTION   a message box or task dialog of that caption: its texts, its buttons
 //   vrin-probe menu          the popup menu that is open: its items' texts (caption, a tab, the
 //                            shortcut), "separator" between groups, and "grey" before a disabled
 //                            one
+//   vrin-probe controls      every window inside the program's window: its class and its
+//                            rectangle (left top right bottom) in the window's client area
+//                            and its text
 //   vrin-probe endsession    logs off as far as the program sees it: asks the window whether the
 //                            session may end ("agrees" or "refuses"), then ends it where it agrees
 #include <cstdio>
@@ -66,6 +70,7 @@ int window() {
     GetClientRect(form, &client);
     HDC screen = GetDC(nullptr);
     const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
     std::printf("caption %s\n", utf8(windowText(form)).c_str());
     std::printf("outer %ld %ld\n", outer.right - outer.left, outer.bottom - outer.top);
@@ -77,6 +82,28 @@ int window() {
     std::printf("visible %d\n", IsWindowVisible(form) ? 1 : 0);
     std::printf("enabled %d\n", IsWindowEnabled(form) ? 1 : 0);
     std::printf("depth %d\n", depth);
+    std::printf("dpi %d\n", dpi);
+    return 0;
+}
+
+BOOL CALLBACK printControl(HWND child, LPARAM form) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(HWND_DESKTOP, reinterpret_cast<HWND>(form), reinterpret_cast<POINT*>(&r), 2);
+    if (IsWindowVisible(child)) {
+        std::printf("control %s %ld %ld %ld %ld %s\n", utf8(className(child)).c_str(), r.left,
+                    r.top, r.right, r.bottom, utf8(windowText(child)).c_str());
+    }
+    return TRUE;
+}
+
+int controls() {
+    HWND form = FindWindowW(L"VrinForm", nullptr);
+    if (form == nullptr) {
+        std::printf("missing\n");
+        return 1;
+    }
+    EnumChildWindows(form, printControl, reinterpret_cast<LPARAM>(form));
     return 0;
 }
 
@@ -119,6 +146,8 @@ int endSession() {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    // The display's own pixels, whatever its scale: the probe measures what the program shows.
+    SetProcessDPIAware();
     int result = 2;
     if (argc == 2 && lstrcmpW(argv[1], L"window") == 0) {
         result = window();
@@ -126,10 +155,13 @@ int wmain(int argc, wchar_t** argv) {
         result = box(argv[2]);
     } else if (argc == 2 && lstrcmpW(argv[1], L"menu") == 0) {
         result = menu();
+    } else if (argc == 2 && lstrcmpW(argv[1], L"controls") == 0) {
+        result = controls();
     } else if (argc == 2 && lstrcmpW(argv[1], L"endsession") == 0) {
         result = endSession();
     } else {
-        std::fprintf(stderr, "usage: vrin-probe window | box CAPTION | menu | endsession\n");
+        std::fprintf(stderr,
+                     "usage: vrin-probe window | box CAPTION | menu | controls | endsession\n");
     }
     std::fflush(stdout);
     return result;

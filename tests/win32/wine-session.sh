@@ -4,6 +4,7 @@
 # on a private Xvfb server with the openbox window manager. Afterwards, on every path, the
 # session's Wine server is ended, openbox and Xvfb are stopped and the folder is removed.
 #   wine-session.sh command args...
+# The screen is 1280 x 1024 unless VRIN_WINE_SCREEN gives another (WxHxDEPTH).
 # The command sees DISPLAY, WINEPREFIX, WINEDEBUG=-all, and VRIN_WINE64 / VRIN_WINE32 naming
 # the Wine loaders this machine can run (empty where it cannot). How long the first boot took is
 # written to stderr. The command's exit code is passed on.
@@ -64,7 +65,7 @@ trap cleanup EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
-start_xvfb "$work" 1280x1024x24 || exit 2
+start_xvfb "$work" "${VRIN_WINE_SCREEN:-1280x1024x24}" || exit 2
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 openbox_pid=$!
