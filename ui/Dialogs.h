@@ -68,11 +68,12 @@ class CommandDialogs {
     // be made; the clipboard is left as it was then.
     virtual void CopyImage(const raster::ConstPixelView& pixels, const std::string& svg) = 0;
 
-    // The print preview of the page, from which the desktop's print dialog (printer, paper,
-    // copies) prints it; `orientation` is the page's first orientation and `title` the job's
-    // document name. `draw` draws the page each time one is needed. True where the user printed
-    // it, false where the dialog was cancelled. Throws PrinterError where the page cannot be
-    // printed.
+    // The print preview of the page and the desktop's print dialog (printer, paper, copies),
+    // which print it: the preview first, or the dialog first and then the preview of the page on
+    // the printer chosen there. `orientation` is the page's first orientation and `title` the
+    // job's document name. `draw` draws the page each time one is needed. True where the user
+    // printed it, false where the dialog or the preview was cancelled. Throws PrinterError where
+    // the page cannot be printed.
     virtual bool PrintWithDialog(const std::string& title, Orientation orientation,
                                  const PageDrawing& draw) = 0;
 };

@@ -16,6 +16,7 @@
 
 #include "base/Errors.h"
 #include "win32/GdiSurface.h"
+#include "win32/PrintPreview.h"
 #include "win32/SpooledJob.h"
 #include "win32/WinText.h"
 
@@ -464,8 +465,8 @@ void Win32Dialogs::CopyImage(const raster::ConstPixelView& pixels, const std::st
     }
 }
 
-// The system's print dialog, preset to the default printer in `orientation`, then one page on
-// the printer it returns. There is no preview.
+// The system's print dialog, preset to the default printer in `orientation`, then the preview of
+// the page on the printer it returns (win32/PrintPreview.h), whose Print prints it there.
 bool Win32Dialogs::PrintWithDialog(const std::string& title, ui::Orientation orientation,
                                    const ui::PageDrawing& draw) {
     GlobalBlock devMode;
@@ -506,13 +507,19 @@ bool Win32Dialogs::PrintWithDialog(const std::string& title, ui::Orientation ori
     if (printer.dc == nullptr) {
         throw PrinterError(Kind::InvalidPrinter);
     }
+    // The preview shows the page of the printer chosen, drawn for the same printable area as
+    // the printed one; its Close prints nothing.
+    const ui::PrinterPage page = PrinterPageOf(printer.dc);
+    if (!PrintPreview(owner_, page, draw).Run()) {
+        return false;
+    }
     // The job, abandoned on every path where it is not finished, goes before the DC.
     SpooledJob job(printer.dc);
     job.Start(Wide(title));
     {
-        GdiSurface page(printer.dc);
-        draw(page, GetDeviceCaps(printer.dc, HORZRES), GetDeviceCaps(printer.dc, VERTRES));
-        page.SetDc(nullptr);
+        GdiSurface surface(printer.dc);
+        draw(surface, page.printable.width, page.printable.height);
+        surface.SetDc(nullptr);
     }
     job.Finish();
     return true;

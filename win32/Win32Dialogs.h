@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The context menu's dialogs on Windows: the system's Save As file dialog and a small size
 // dialog, the flake number dialog, the About box (a message box with the program's icon), the
-// clipboard (a CF_DIB image) and the system's print dialog, which prints one page on the printer
-// it returns. Windows has no print preview of its own, and this backend shows none: the print
-// dialog prints the page directly.
+// clipboard (a CF_DIB image), and the system's print dialog followed by the program's own print
+// preview (Windows has none of its own), which prints one page on the printer the dialog returns.
 #pragma once
 
 #include "ui/Dialogs.h"

@@ -13,6 +13,7 @@ const wchar_t* const PanelClass = L"VrinPanel";
 const wchar_t* const SpinClass = L"VrinSpinEntry";
 const wchar_t* const ArrowClass = L"VrinSpinArrow";
 const wchar_t* const RadioGroupClass = L"VrinRadioGroup";
+const wchar_t* const PreviewClass = L"VrinPrintPreview";
 
 namespace {
 
@@ -30,7 +31,7 @@ void registerClasses() {
         const Kind kinds[] = {
             {FormClass, COLOR_BTNFACE, true},        {PanelClass, COLOR_BTNFACE, false},
             {SpinClass, COLOR_WINDOW, false},        {ArrowClass, COLOR_BTNFACE, false},
-            {RadioGroupClass, COLOR_BTNFACE, false},
+            {RadioGroupClass, COLOR_BTNFACE, false}, {PreviewClass, COLOR_BTNFACE, true},
         };
         for (const Kind& kind : kinds) {
             WNDCLASSEXW wc{};

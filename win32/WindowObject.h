@@ -40,6 +40,7 @@ extern const wchar_t* const PanelClass;
 extern const wchar_t* const SpinClass;
 extern const wchar_t* const ArrowClass;
 extern const wchar_t* const RadioGroupClass;
+extern const wchar_t* const PreviewClass;
 
 // The dots per inch of the display `window` is on: GetDpiForWindow where the system has it
 // (Windows 10 1607 and later), else the screen's; ui::LayoutDpi where neither answers.

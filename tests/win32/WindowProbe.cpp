@@ -8,9 +8,9 @@
 //   vrin-probe menu          the popup menu that is open: its items' texts (caption, a tab, the
 //                            shortcut), "separator" between groups, and "grey" before a disabled
 //                            one
-//   vrin-probe controls      every window inside the program's window: its class and its
-//                            rectangle (left top right bottom) in the window's client area
-//                            and its text
+//   vrin-probe controls [CAPTION]  every window inside the program's window (or the top-level
+//                            window of that caption): its class and its rectangle (left top
+//                            right bottom) in the window's client area and its text
 //   vrin-probe endsession    logs off as far as the program sees it: asks the window whether the
 //                            session may end ("agrees" or "refuses"), then ends it where it agrees
 #include <cstdio>
@@ -97,8 +97,9 @@ BOOL CALLBACK printControl(HWND child, LPARAM form) {
     return TRUE;
 }
 
-int controls() {
-    HWND form = FindWindowW(L"VrinForm", nullptr);
+int controls(const wchar_t* caption) {
+    HWND form =
+        caption != nullptr ? FindWindowW(nullptr, caption) : FindWindowW(L"VrinForm", nullptr);
     if (form == nullptr) {
         std::printf("missing\n");
         return 1;
@@ -156,12 +157,15 @@ int wmain(int argc, wchar_t** argv) {
     } else if (argc == 2 && lstrcmpW(argv[1], L"menu") == 0) {
         result = menu();
     } else if (argc == 2 && lstrcmpW(argv[1], L"controls") == 0) {
-        result = controls();
+        result = controls(nullptr);
+    } else if (argc == 3 && lstrcmpW(argv[1], L"controls") == 0) {
+        result = controls(argv[2]);
     } else if (argc == 2 && lstrcmpW(argv[1], L"endsession") == 0) {
         result = endSession();
     } else {
-        std::fprintf(stderr,
-                     "usage: vrin-probe window | box CAPTION | menu | controls | endsession\n");
+        std::fprintf(
+            stderr,
+            "usage: vrin-probe window | box CAPTION | menu | controls [CAPTION] | endsession\n");
     }
     std::fflush(stdout);
     return result;
