@@ -315,14 +315,17 @@ void TForm1::EnsureDrawn() {
     }
 }
 
-// The size asked for first is the BitMap Size choice, or 640 x 480 where none is chosen.
+// The dialog offers the choices of the last Save As of this run; the size offered first is the
+// BitMap Size choice, or 640 x 480 where none is chosen. The name offered is the flake number
+// where no file has it yet.
 void TForm1::SaveAsClick(ui::Control*) {
     EnsureDrawn();
-    const std::optional<ui::SaveAsRequest> request =
-        toolkit_.Dialogs().AskSaveAs(vrin::OfferedImageSize(settings_));
+    const std::optional<ui::SaveAsRequest> request = toolkit_.Dialogs().AskSaveAs(
+        saveAsChoices_.Offer(CurrentFlakeNumber(), vrin::OfferedImageSize(settings_)));
     if (!request) {
         return;
     }
+    saveAsChoices_.Remember(*request);
     const std::unique_ptr<vrin::ExportFlake> flake = ShownFlake();
     const std::string number = CurrentFlakeNumber();
     const std::filesystem::path path(request->path);

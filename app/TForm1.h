@@ -30,6 +30,7 @@
 #include "ui/Form.h"
 #include "ui/LongWork.h"
 #include "ui/Menu.h"
+#include "ui/SaveAsChoices.h"
 #include "ui/Toolkit.h"
 
 class TForm1;
@@ -194,6 +195,8 @@ class TForm1 : public vrin::ui::FormEvents {
     // The desktop session ends: nothing more is stored.
     bool sessionEnding_ = false;
 
+    // What the next Save As offers; nothing of it outlives the run.
+    vrin::ui::SaveAsChoices saveAsChoices_;
     vrin::History<KeptFlake> history_;
     std::optional<vrin::FlakeRecipe> current_;
     // The flake shown is not in the history (it has no number): Back goes to the history's

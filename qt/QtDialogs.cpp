@@ -32,19 +32,25 @@ QString fromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The file's name: the desktop's own dialog, which asks before replacing a file. A name typed
-// without an extension takes the one of the chosen type.
-std::optional<QString> askFileName(QWidget* parent) {
-    QFileDialog dialog(parent, QStringLiteral("Save As"), QDir::currentPath());
+// The file's name: the desktop's own dialog, which asks before replacing a file. It starts in
+// the folder offered, with the name and the type offered; a name typed without an extension
+// takes the one of the chosen type.
+std::optional<QString> askFileName(QWidget* parent, const ui::SaveAsOffer& offer) {
+    QFileDialog dialog(parent, QStringLiteral("Save As"), fromUtf8(offer.folder));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;
+    QString offered = QString::fromLatin1(ui::SaveFileTypes[0].description);
     for (const ui::SaveFileType& type : ui::SaveFileTypes) {
         filters << QString::fromLatin1(type.description);
+        if (type.format == offer.format) {
+            offered = QString::fromLatin1(type.description);
+        }
     }
     dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(
-        QString::fromLatin1(ui::SaveFormatExtension(ui::SaveFileTypes[0].format)));
+    dialog.selectNameFilter(offered);
+    dialog.setDefaultSuffix(QString::fromLatin1(ui::SaveFormatExtension(offer.format)));
+    dialog.selectFile(fromUtf8(offer.name));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog](const QString& chosen) {
                          for (const ui::SaveFileType& type : ui::SaveFileTypes) {
@@ -79,8 +85,8 @@ QDialogButtonBox* okCancel(QDialog& dialog, const QString& okText) {
 
 } // namespace
 
-std::optional<ui::SaveAsRequest> QtDialogs::AskSaveAs(const ui::Size& defaultSize) {
-    const std::optional<QString> chosen = askFileName(parent_);
+std::optional<ui::SaveAsRequest> QtDialogs::AskSaveAs(const ui::SaveAsOffer& offer) {
+    const std::optional<QString> chosen = askFileName(parent_, offer);
     if (!chosen) {
         return std::nullopt;
     }
@@ -97,9 +103,16 @@ std::optional<ui::SaveAsRequest> QtDialogs::AskSaveAs(const ui::Size& defaultSiz
     auto* name = new QLabel(QFileInfo(*chosen).fileName(), &dialog);
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(name);
+    auto* folder = new QLabel(QStringLiteral("in ") +
+                                  QDir::toNativeSeparators(QFileInfo(*chosen).absolutePath()),
+                              &dialog);
+    folder->setObjectName(QString::fromLatin1(FolderName));
+    folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    folder->setWordWrap(true);
+    layout->addWidget(folder);
     auto* fields = new QFormLayout;
-    QLineEdit* width = sideField(&dialog, WidthName, defaultSize.width);
-    QLineEdit* height = sideField(&dialog, HeightName, defaultSize.height);
+    QLineEdit* width = sideField(&dialog, WidthName, offer.width);
+    QLineEdit* height = sideField(&dialog, HeightName, offer.height);
     fields->addRow(QStringLiteral("&Width (pixels):"), width);
     fields->addRow(QStringLiteral("&Height (pixels):"), height);
     layout->addLayout(fields);
@@ -117,6 +130,7 @@ std::optional<ui::SaveAsRequest> QtDialogs::AskSaveAs(const ui::Size& defaultSiz
     auto* transparent = new QCheckBox(QStringLiteral("&Transparent background"), &dialog);
     transparent->setObjectName(QString::fromLatin1(TransparentName));
     transparent->setEnabled(ui::SaveFormatHasTransparency(request.format));
+    transparent->setChecked(offer.transparent && transparent->isEnabled());
     layout->addWidget(transparent);
     auto* refusal = new QLabel(&dialog);
     refusal->setObjectName(QString::fromLatin1(SizeRefusalName));

@@ -16,7 +16,7 @@ class QtDialogs : public ui::CommandDialogs {
     // The window the dialogs belong to; they are centred over it.
     void SetParent(QWidget* window) { parent_ = window; }
 
-    std::optional<ui::SaveAsRequest> AskSaveAs(const ui::Size& defaultSize) override;
+    std::optional<ui::SaveAsRequest> AskSaveAs(const ui::SaveAsOffer& offer) override;
     std::optional<std::string> AskFlakeNumber(const std::string& current,
                                               const ui::NumberCheck& check) override;
     void ShowAbout(const std::string& title, const std::string& text) override;
@@ -35,6 +35,7 @@ class QtDialogs : public ui::CommandDialogs {
     static constexpr const char* TransparentName = "transparent";
     static constexpr const char* MemoryName = "memory";
     static constexpr const char* SizeRefusalName = "sizeRefusal";
+    static constexpr const char* FolderName = "folder";
 
   private:
     QPointer<QWidget> parent_;

@@ -30,6 +30,17 @@ struct SaveAsRequest {
     bool replaceExisting = false;
 };
 
+// What the Save As dialog shows first (ui/SaveAsChoices.h makes it): the folder, a name that
+// is not taken in it yet, the format, the sides and the transparent background.
+struct SaveAsOffer {
+    std::string folder;
+    std::string name;
+    SaveFormat format = SaveFormat::Png;
+    int32_t width = 640;
+    int32_t height = 480;
+    bool transparent = false;
+};
+
 // What is wrong with a typed flake number: the message the dialog shows, and the character to
 // select, counted from 1 in the text as typed (0 selects the whole text).
 struct NumberFault {
@@ -47,10 +58,11 @@ class CommandDialogs {
     virtual ~CommandDialogs() = default;
 
     // The desktop's file dialog (it asks before replacing a file), then the size (each side
-    // MinSaveSide..MaxSaveSide, `defaultSize` first) and, for PNG, SVG and PDF, a transparent
-    // background. Nothing where the user cancels. Throws VrinError for a name whose extension
-    // is none of the formats (ChosenSaveFormat).
-    virtual std::optional<SaveAsRequest> AskSaveAs(const Size& defaultSize) = 0;
+    // MinSaveSide..MaxSaveSide) and, for PNG, SVG and PDF, a transparent background, with the
+    // folder, the limits and the memory the image takes; each starts with what `offer` holds.
+    // Nothing where the user cancels. Throws VrinError for a name whose extension is none of
+    // the formats (ChosenSaveFormat).
+    virtual std::optional<SaveAsRequest> AskSaveAs(const SaveAsOffer& offer) = 0;
 
     // Shows `current` (selectable and copyable; empty where there is none yet) and a field to
     // type a number in. Draw runs `check` on the text typed: a fault keeps the dialog open with

@@ -198,6 +198,8 @@ struct SizeState : DialogState {
         SetDlgItemTextW(dialog, Win32Dialogs::HeightId, std::to_wstring(height).c_str());
         SetDlgItemTextW(dialog, 200, fileName.c_str());
         EnableWindow(GetDlgItem(dialog, Win32Dialogs::TransparentId), transparencyAllowed);
+        CheckDlgButton(dialog, Win32Dialogs::TransparentId,
+                       transparent ? BST_CHECKED : BST_UNCHECKED);
         focusAll(dialog, Win32Dialogs::WidthId);
     }
 
@@ -275,23 +277,36 @@ PrinterError printDialogError(DWORD error) {
 
 } // namespace
 
-std::optional<ui::SaveAsRequest> Win32Dialogs::AskSaveAs(const ui::Size& defaultSize) {
+std::optional<ui::SaveAsRequest> Win32Dialogs::AskSaveAs(const ui::SaveAsOffer& offer) {
     std::vector<wchar_t> name(32768, L'\0');
+    const std::wstring offeredName = Wide(offer.name);
+    if (offeredName.size() < name.size()) {
+        std::copy(offeredName.begin(), offeredName.end(), name.begin());
+    }
+    const std::wstring folder = Wide(offer.folder);
+    const std::wstring extension = Wide(ui::SaveFormatExtension(offer.format));
     OPENFILENAMEW file{};
     file.lStructSize = sizeof(file);
     file.hwndOwner = owner_;
     // Each type as its text and its pattern, each ended by a zero, and one zero more at the end.
+    // The dialog starts in the folder offered, with the name and the type offered; a name typed
+    // without an extension takes the one of the chosen type.
     std::wstring filter;
+    DWORD index = 0;
+    file.nFilterIndex = 1;
     for (const ui::SaveFileType& type : ui::SaveFileTypes) {
         filter += Wide(type.description) + L'\0' + Wide(ui::SaveFormatPattern(type.format)) + L'\0';
+        ++index;
+        if (type.format == offer.format) {
+            file.nFilterIndex = index;
+        }
     }
-    const std::wstring firstExtension = Wide(ui::SaveFormatExtension(ui::SaveFileTypes[0].format));
     file.lpstrFilter = filter.c_str();
-    file.nFilterIndex = 1;
     file.lpstrFile = name.data();
     file.nMaxFile = static_cast<DWORD>(name.size());
+    file.lpstrInitialDir = folder.c_str();
     file.lpstrTitle = L"Save As";
-    file.lpstrDefExt = firstExtension.c_str();
+    file.lpstrDefExt = extension.c_str();
     file.Flags =
         OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!GetSaveFileNameW(&file)) {
@@ -329,10 +344,12 @@ std::optional<ui::SaveAsRequest> Win32Dialogs::AskSaveAs(const ui::Size& default
     layout.Add(ButtonAtom, BS_DEFPUSHBUTTON | WS_TABSTOP, 69, 113, 50, 14, IDOK, L"Save");
     layout.Add(ButtonAtom, BS_PUSHBUTTON | WS_TABSTOP, 123, 113, 50, 14, IDCANCEL, L"Cancel");
     SizeState state;
-    state.fileName = fileName;
-    state.width = std::clamp(defaultSize.width, ui::MinSaveSide, ui::MaxSaveSide);
-    state.height = std::clamp(defaultSize.height, ui::MinSaveSide, ui::MaxSaveSide);
+    // The whole path: the name and its folder, shortened in the middle where it is long.
+    state.fileName = path;
+    state.width = std::clamp(offer.width, ui::MinSaveSide, ui::MaxSaveSide);
+    state.height = std::clamp(offer.height, ui::MinSaveSide, ui::MaxSaveSide);
     state.transparencyAllowed = ui::SaveFormatHasTransparency(request.format);
+    state.transparent = state.transparencyAllowed && offer.transparent;
     if (!runDialog(owner_, layout, state)) {
         return std::nullopt;
     }

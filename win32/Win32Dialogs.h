@@ -15,7 +15,7 @@ class Win32Dialogs : public ui::CommandDialogs {
     // The window the dialogs belong to (null: none); they are modal to it.
     void SetOwner(HWND owner) { owner_ = owner; }
 
-    std::optional<ui::SaveAsRequest> AskSaveAs(const ui::Size& defaultSize) override;
+    std::optional<ui::SaveAsRequest> AskSaveAs(const ui::SaveAsOffer& offer) override;
     std::optional<std::string> AskFlakeNumber(const std::string& current,
                                               const ui::NumberCheck& check) override;
     void ShowAbout(const std::string& title, const std::string& text) override;

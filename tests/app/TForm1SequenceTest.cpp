@@ -256,7 +256,8 @@ TEST_F(TForm1Sequence, SaveAsWritesTheSizeAskedAndNamesTheFile) {
     request.height = 21;
     toolkit.dialogs.saveAsAnswers.push_back(request);
     ASSERT_TRUE(Choose("Save As..."));
-    EXPECT_EQ(toolkit.dialogs.saveAsOffered.back(), (ui::Size{640, 480}));
+    EXPECT_EQ(toolkit.dialogs.saveAsOffered.back().width, 640);
+    EXPECT_EQ(toolkit.dialogs.saveAsOffered.back().height, 480);
     // Rows of 37 * 3 = 111 bytes padded to 112.
     EXPECT_EQ(fs::file_size(request.path), 54u + 112u * 21u);
     ASSERT_EQ(window().notices.size(), 1u);
@@ -311,6 +312,168 @@ TEST_F(TForm1Sequence, SaveAsOfAnImageBeyondTheMemoryIsRefusedBeforeItIsDrawn) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"VrinF.ini"}));
     EXPECT_TRUE(window().notices.empty());
 }
+
+// What the Save As dialog offers: "#" stands for the flake number shown.
+struct OfferCase {
+    const char* name;
+    // Files made in the working folder first.
+    std::vector<const char*> files;
+    // A first Save As, answered with this name in the folder "kept" (none: not answered, or
+    // nothing asked where `firstFormat` is empty).
+    const char* firstName;
+    const char* firstFormat;
+    int32_t firstWidth;
+    int32_t firstHeight;
+    bool firstTransparent;
+    // What the next Save As offers.
+    const char* folder; // "" for the working folder
+    const char* offeredName;
+    ui::SaveFormat format;
+    int32_t width;
+    int32_t height;
+    bool transparent;
+};
+
+void PrintTo(const OfferCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OfferSequence : public TForm1Sequence, public ::testing::WithParamInterface<OfferCase> {};
+
+std::string WithNumber(const std::string& text, const std::string& number) {
+    std::string out = text;
+    if (const size_t at = out.find('#'); at != std::string::npos) {
+        out.replace(at, 1, number);
+    }
+    return out;
+}
+
+TEST_P(OfferSequence, SaveAsOffersTheLastChoicesAndAFreeName) {
+    const OfferCase& c = GetParam();
+    Start();
+    Click("Test Draw");
+    const std::string number = Number();
+    for (const char* file : c.files) {
+        std::ofstream(folder.path() / WithNumber(file, number)) << "taken";
+    }
+    if (c.firstFormat != nullptr) {
+        fs::create_directory(folder.path() / "kept");
+        if (c.firstName != nullptr) {
+            ui::SaveAsRequest first;
+            first.path = (folder.path() / "kept" / WithNumber(c.firstName, number)).string();
+            first.format = *ui::SaveFormatByName(c.firstFormat);
+            first.width = c.firstWidth;
+            first.height = c.firstHeight;
+            first.transparent = c.firstTransparent;
+            toolkit.dialogs.saveAsAnswers.push_back(first);
+        }
+        ASSERT_TRUE(Choose("Save As..."));
+        if (c.firstName != nullptr) {
+            ASSERT_TRUE(fs::exists(folder.path() / "kept" / WithNumber(c.firstName, number)));
+        }
+    }
+    ASSERT_TRUE(Choose("Save As..."));
+    ASSERT_FALSE(toolkit.dialogs.saveAsOffered.empty());
+    const ui::SaveAsOffer& offer = toolkit.dialogs.saveAsOffered.back();
+    const fs::path offeredFolder = *c.folder == '\0' ? folder.path() : folder.path() / c.folder;
+    EXPECT_TRUE(fs::equivalent(fs::u8path(offer.folder), offeredFolder)) << offer.folder;
+    EXPECT_EQ(offer.name, WithNumber(c.offeredName, number));
+    EXPECT_EQ(offer.format, c.format);
+    EXPECT_EQ(offer.width, c.width);
+    EXPECT_EQ(offer.height, c.height);
+    EXPECT_EQ(offer.transparent, c.transparent);
+    EXPECT_TRUE(toolkit.errors.empty());
+
+    // Nothing of it is kept in the settings file, nor anywhere in the working folder.
+    Click("End");
+    EXPECT_TRUE(window().closed);
+    EXPECT_EQ(ReadFile(folder.path() / "VrinF.ini"), "0\r\n150\r\n100\r\n3\r\n1\r\n1\r\n0\r\n");
+    EXPECT_EQ(folder.Names().size(), 1u + c.files.size() + (c.firstFormat != nullptr ? 1u : 0u));
+}
+
+const OfferCase OfferCases[] = {
+    {"FirstTheNumberInTheWorkingFolder",
+     {},
+     nullptr,
+     nullptr,
+     0,
+     0,
+     false,
+     "",
+     "#.png",
+     ui::SaveFormat::Png,
+     640,
+     480,
+     false},
+    {"ATakenNumberGivesTheNextFreeName",
+     {"#.png", "Vrin001.png", "Vrin003.png"},
+     nullptr,
+     nullptr,
+     0,
+     0,
+     false,
+     "",
+     "Vrin002.png",
+     ui::SaveFormat::Png,
+     640,
+     480,
+     false},
+    {"TheLastChoicesAgain",
+     {},
+     "a.svg",
+     "svg",
+     300,
+     200,
+     true,
+     "kept",
+     "#.svg",
+     ui::SaveFormat::Svg,
+     300,
+     200,
+     true},
+    {"TheSavedNumberIsNotOfferedAgain",
+     {},
+     "#.pdf",
+     "pdf",
+     100,
+     90,
+     false,
+     "kept",
+     "Vrin001.pdf",
+     ui::SaveFormat::Pdf,
+     100,
+     90,
+     false},
+    {"ABitmapTooIsOfferedAgain",
+     {},
+     "b.bmp",
+     "bmp",
+     17,
+     4000,
+     false,
+     "kept",
+     "#.bmp",
+     ui::SaveFormat::Bmp,
+     17,
+     4000,
+     false},
+    {"ACancelledDialogChangesNothing",
+     {},
+     nullptr,
+     "png",
+     0,
+     0,
+     false,
+     "",
+     "#.png",
+     ui::SaveFormat::Png,
+     640,
+     480,
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Offers, OfferSequence, ::testing::ValuesIn(OfferCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Copy Image draws off the window's thread, in the drawing area's progress strip, at the BitMap
 // Size (640 x 480 where none is chosen), and puts the shown flake with its number on the

@@ -215,6 +215,7 @@ class KeepTest : public QObject {
     void entryKeysStayTheEntrys();
     void copyImage();
     void saveAs();
+    void saveAsOffersTheLastChoices();
     void sizesRefused_data();
     void sizesRefused();
     void keptFilesAreWhatTheirNumberMakes_data();
@@ -701,6 +702,69 @@ void KeepTest::saveAs() {
                       window().height());
     QVERIFY(!window().Notice()->geometry().intersects(panel));
     QVERIFY(window().rect().contains(window().Notice()->geometry()));
+}
+
+// The next Save As offers the folder, the type, the sides and the transparent background of the
+// last one in this run, with the flake number as a name that is not taken yet; the size dialog
+// shows the folder.
+void KeepTest::saveAsOffersTheLastChoices() {
+    testDraw();
+    const QString number = QString::fromStdString(form().CurrentFlakeNumber());
+    QVERIFY(!number.isEmpty());
+    QVERIFY(QDir::current().mkdir("kept"));
+    const QString kept = QDir::current().filePath("kept");
+    QString firstFolder, firstName, firstFilter;
+    QString folder, name, filter, shownFolder;
+    QSize sides;
+    bool transparent = false;
+    DialogAnswerer answerer(
+        {[&](QWidget* dialog) {
+             auto* files = static_cast<QFileDialog*>(dialog);
+             firstFolder = files->directory().absolutePath();
+             firstName = QFileInfo(files->selectedFiles().value(0)).fileName();
+             firstFilter = files->selectedNameFilter();
+             files->selectFile(QDir(kept).filePath("first.svg"));
+             QMetaObject::invokeMethod(files, "accept");
+         },
+         [](QWidget* dialog) {
+             child<QLineEdit>(dialog, vrin::QtDialogs::WidthName)->setText("300");
+             child<QLineEdit>(dialog, vrin::QtDialogs::HeightName)->setText("200");
+             child<QCheckBox>(dialog, vrin::QtDialogs::TransparentName)->setChecked(true);
+             pressSave(dialog);
+         },
+         [&](QWidget* dialog) {
+             auto* files = static_cast<QFileDialog*>(dialog);
+             folder = files->directory().absolutePath();
+             name = QFileInfo(files->selectedFiles().value(0)).fileName();
+             filter = files->selectedNameFilter();
+             screenshot(dialog, "vrin-save-as-offer.png");
+             files->selectFile(QDir(kept).filePath(name));
+             QMetaObject::invokeMethod(files, "accept");
+         },
+         [&](QWidget* dialog) {
+             sides = QSize(child<QLineEdit>(dialog, vrin::QtDialogs::WidthName)->text().toInt(),
+                           child<QLineEdit>(dialog, vrin::QtDialogs::HeightName)->text().toInt());
+             transparent = child<QCheckBox>(dialog, vrin::QtDialogs::TransparentName)->isChecked();
+             shownFolder = child<QLabel>(dialog, vrin::QtDialogs::FolderName)->text();
+             screenshot(dialog, "vrin-save-as-size.png");
+             QMetaObject::invokeMethod(dialog, "reject");
+         }});
+    trigger("Save As...");
+    QVERIFY(QFileInfo::exists(QDir(kept).filePath("first.svg")));
+    trigger("Save As...");
+    QCOMPARE(answerer.seen().size(), size_t(4));
+
+    QCOMPARE(firstFolder, QDir::currentPath());
+    QCOMPARE(firstName, number + ".png");
+    QCOMPARE(firstFilter, QString("PNG image (*.png)"));
+    QCOMPARE(folder, kept);
+    QCOMPARE(name, number + ".svg");
+    QCOMPARE(filter, QString("SVG drawing (*.svg)"));
+    QCOMPARE(sides, QSize(300, 200));
+    QVERIFY(transparent);
+    QCOMPARE(shownFolder, "in " + QDir::toNativeSeparators(kept));
+    // The cancelled size dialog wrote nothing.
+    QCOMPARE(QDir(kept).entryList(QDir::Files), QStringList{"first.svg"});
 }
 
 // A side outside 16 .. 1048576 pixels (or no number) is refused in the dialog when Save is

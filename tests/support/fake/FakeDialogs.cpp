@@ -18,8 +18,8 @@ template <class Answer> std::optional<Answer> Next(std::deque<Answer>& answers) 
 
 } // namespace
 
-std::optional<ui::SaveAsRequest> FakeDialogs::AskSaveAs(const ui::Size& defaultSize) {
-    saveAsOffered.push_back(defaultSize);
+std::optional<ui::SaveAsRequest> FakeDialogs::AskSaveAs(const ui::SaveAsOffer& offer) {
+    saveAsOffered.push_back(offer);
     return Next(saveAsAnswers);
 }
 

@@ -15,7 +15,7 @@ namespace vrin::test {
 
 class FakeDialogs : public ui::CommandDialogs {
   public:
-    std::optional<ui::SaveAsRequest> AskSaveAs(const ui::Size& defaultSize) override;
+    std::optional<ui::SaveAsRequest> AskSaveAs(const ui::SaveAsOffer& offer) override;
     // Takes the typed answers in turn as a user retyping after a refusal does: the first good
     // one, or nothing (cancelled) once the queue is empty.
     std::optional<std::string> AskFlakeNumber(const std::string& current,
@@ -30,7 +30,7 @@ class FakeDialogs : public ui::CommandDialogs {
     // True prints; false, or an empty queue, cancels.
     std::deque<bool> printAnswers;
 
-    std::vector<ui::Size> saveAsOffered;
+    std::vector<ui::SaveAsOffer> saveAsOffered;
     std::vector<std::string> flakeNumbersShown;
     // What the dialog said of each refused answer.
     std::vector<ui::NumberFault> numberFaults;
