@@ -152,6 +152,10 @@ void TForm1::Resized() {
         Panel6->SetBounds(
             {form_->ClientWidth() - PanelWidth, 0, PanelWidth, form_->ClientHeight()});
     }
+    // The progress strip stays at the bottom of the drawing area.
+    if (work_ != nullptr) {
+        form_->PlaceWork(DrawingArea());
+    }
 }
 
 void TForm1::FormCreate(ui::Control* Sender) {

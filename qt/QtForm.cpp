@@ -333,13 +333,23 @@ void QtForm::ShowWork(const std::string& caption, const ui::Rect& area,
             greyedActions_.push_back(action);
         }
     }
-    const int h = std::min(std::max(1, area.height), work_->sizeHint().height());
-    work_->setGeometry(area.left, area.top + area.height - h, std::max(1, area.width), h);
+    placeWork(area);
     work_->show();
     work_->raise();
     workEscape_->setEnabled(true);
     work_->findChild<QPushButton*>(QString::fromLatin1(WorkCancelName))
         ->setFocus(Qt::OtherFocusReason);
+}
+
+void QtForm::PlaceWork(const ui::Rect& area) {
+    if (work_ != nullptr && work_->isVisible()) {
+        placeWork(area);
+    }
+}
+
+void QtForm::placeWork(const ui::Rect& area) {
+    const int h = std::min(std::max(1, area.height), work_->sizeHint().height());
+    work_->setGeometry(area.left, area.top + area.height - h, std::max(1, area.width), h);
 }
 
 void QtForm::SetWorkDone(double fraction) {

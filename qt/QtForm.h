@@ -66,6 +66,7 @@ class QtForm : public QWidget, public ui::Form {
                   std::function<void()> cancel) override;
     void SetWorkDone(double fraction) override;
     void EndWork() override;
+    void PlaceWork(const ui::Rect& area) override;
     bool TakeEventsUntil(const std::function<bool()>& finished) override;
     // The client size times the device pixel ratio, each side rounded.
     ui::Size DrawingSize() const override;
@@ -96,6 +97,7 @@ class QtForm : public QWidget, public ui::Form {
 
   private:
     QWidget* parentWidget(ui::Panel* panel);
+    void placeWork(const ui::Rect& area);
     void placeOnDesktop();
     QSize frameExtra() const;
 

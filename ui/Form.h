@@ -101,6 +101,9 @@ class Form {
                           std::function<void()> cancel) = 0;
     virtual void SetWorkDone(double fraction) = 0;
     virtual void EndWork() = 0;
+    // Moves what ShowWork shows to the bottom of `area` after the window has changed its size;
+    // nothing while no work is shown.
+    virtual void PlaceWork(const Rect& area) = 0;
     // Takes the window's events, repaints included, until `finished` returns true; it is asked
     // again every few milliseconds. False where the program ends first (its event loop quits).
     virtual bool TakeEventsUntil(const std::function<bool()>& finished) = 0;

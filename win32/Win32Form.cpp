@@ -481,6 +481,17 @@ void Win32Form::ShowWork(const std::string& caption, const ui::Rect& layoutArea,
             greyedItems_.push_back(item.get());
         }
     }
+    placeWork(area, SWP_SHOWWINDOW);
+    SetFocus(workCancel_);
+}
+
+void Win32Form::PlaceWork(const ui::Rect& area) {
+    if (workCancel_ != nullptr && IsWindowVisible(workCancel_)) {
+        placeWork(area, 0);
+    }
+}
+
+void Win32Form::placeWork(const ui::Rect& area, UINT show) {
     const auto s = [this](int v) { return ToDevice(v); };
     const int h = std::min(std::max(1, area.height), s(26));
     const int top = area.top + area.height - h;
@@ -488,13 +499,12 @@ void Win32Form::ShowWork(const std::string& caption, const ui::Rect& layoutArea,
     const int cancelWidth = std::min(s(75), width / 3);
     const int captionWidth = std::min(s(110), width / 3);
     SetWindowPos(workCaption_, HWND_TOP, area.left + s(4), top + s(2), captionWidth, h - s(4),
-                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                 SWP_NOACTIVATE | show);
     SetWindowPos(workBar_, HWND_TOP, area.left + s(8) + captionWidth, top + s(5),
                  std::max(1, width - captionWidth - cancelWidth - s(20)), std::max(1, h - s(10)),
-                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                 SWP_NOACTIVATE | show);
     SetWindowPos(workCancel_, HWND_TOP, area.left + width - cancelWidth - s(4), top + s(2),
-                 cancelWidth, h - s(4), SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    SetFocus(workCancel_);
+                 cancelWidth, h - s(4), SWP_NOACTIVATE | show);
 }
 
 void Win32Form::SetWorkDone(double fraction) {

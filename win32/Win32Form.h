@@ -61,6 +61,7 @@ class Win32Form : public WindowObject, public ui::Form {
                   std::function<void()> cancel) override;
     void SetWorkDone(double fraction) override;
     void EndWork() override;
+    void PlaceWork(const ui::Rect& area) override;
     bool TakeEventsUntil(const std::function<bool()>& finished) override;
 
     // Keys the window handles before they are translated and dispatched: Tab and Shift+Tab move
@@ -91,6 +92,8 @@ class Win32Form : public WindowObject, public ui::Form {
 
   private:
     class Item;
+    // The work strip's three windows at the bottom of `area`; `show` is SWP_SHOWWINDOW or 0.
+    void placeWork(const ui::Rect& area, UINT show);
     HWND parentWindow(ui::Panel* panel) const;
     template <class Control> Control& keep(std::unique_ptr<Control> control);
     void moveFocus(int direction);

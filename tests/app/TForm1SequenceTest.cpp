@@ -599,6 +599,34 @@ const WorkCase WorkCases[] = {
 INSTANTIATE_TEST_SUITE_P(Actions, WorkSequence, ::testing::ValuesIn(WorkCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A resize while the work runs moves its strip to the bottom of the new drawing area; one after
+// the work moves nothing.
+TEST_F(TForm1Sequence, TheWorkStripFollowsTheDrawingAreaWhenTheWindowIsResized) {
+    Start();
+    Click("Test Draw");
+    ui::SaveAsRequest request;
+    request.path = (folder.path() / "kept.bmp").string();
+    request.format = ui::SaveFormat::Bmp;
+    request.width = 37;
+    request.height = 21;
+    toolkit.dialogs.saveAsAnswers.push_back(request);
+    std::promise<void> resized;
+    std::shared_future<void> done = resized.get_future().share();
+    toolkit.whileImageIsMade = [done] { done.wait_for(std::chrono::minutes(2)); };
+    window().duringWork = [&] {
+        window().SetOuterSize({908, 627});
+        resized.set_value();
+    };
+    ASSERT_TRUE(Choose("Save As..."));
+    ASSERT_EQ(window().works.size(), 1u);
+    // 640 x 480 outside: the client area is 632 x 453.
+    EXPECT_EQ(window().works[0].area, (ui::Rect{0, 0, 632 - TForm1::PanelWidth, 453}));
+    EXPECT_EQ(window().workPlaces, (std::vector<ui::Rect>{{0, 0, 900 - TForm1::PanelWidth, 600}}));
+    window().SetOuterSize({700, 500});
+    EXPECT_EQ(window().workPlaces.size(), 1u);
+    EXPECT_TRUE(fs::exists(request.path));
+}
+
 TEST_F(TForm1Sequence, PrintAsksFirstAndPrintsOneLandscapePage) {
     Start();
     toolkit.confirmAnswers = {false, true};

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -225,6 +226,7 @@ class KeepTest : public QObject {
     void longSave();
     void copyImageRunsAsLongWork_data();
     void copyImageRunsAsLongWork();
+    void workStripFollowsAResize();
     void beforeTheFirstDraw();
     void about();
 
@@ -1102,6 +1104,69 @@ void KeepTest::copyImageRunsAsLongWork() {
     QVERIFY(mime->hasImage());
     QVERIFY(mime->hasFormat("image/svg+xml"));
     QCOMPARE(QApplication::clipboard()->image().size(), QSize(1600, 1200));
+}
+
+// The progress strip stays at the bottom of the drawing area, its full width, when the window is
+// made larger and smaller while the work runs.
+void KeepTest::workStripFollowsAResize() {
+    form_.reset();
+    auto made = std::make_unique<HeldToolkit>();
+    HeldToolkit& toolkit = *made;
+    form_ = std::make_unique<TestForm>(std::move(made));
+    QVERIFY(ShowAndWait(&window()));
+    testDraw();
+    form().Settings().BitmapSize.SetItemIndex(0);
+    const QSize sizes[] = {window().size() + QSize(160, 120), window().size() - QSize(60, 40)};
+    size_t step = 0;
+    bool seen = false;
+    QRect wrong;
+    QElapsedTimer waited;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* strip = window().WorkStrip();
+        if (strip == nullptr || !strip->isVisible() || step == std::size(sizes)) {
+            return;
+        }
+        if (!seen) {
+            seen = true;
+            waited.start();
+            window().resize(sizes[0]);
+            return;
+        }
+        const int areaWidth = window().width() - TForm1::PanelWidth;
+        const QRect place = strip->geometry();
+        const bool placed = window().size() == sizes[step] && place.left() == 0 &&
+                            place.width() == areaWidth && place.bottom() == window().height() - 1;
+        if (!placed) {
+            if (waited.elapsed() > 30000) {
+                wrong = place;
+                step = std::size(sizes);
+                toolkit.Hold(false);
+            }
+            return;
+        }
+        if (++step < std::size(sizes)) {
+            waited.start();
+            window().resize(sizes[step]);
+        } else {
+            toolkit.Hold(false);
+        }
+    });
+    toolkit.Hold(true);
+    poll.start();
+    trigger("Copy Image");
+    poll.stop();
+    toolkit.Hold(false);
+
+    QVERIFY(seen);
+    QVERIFY2(wrong.isNull(), qPrintable(QStringLiteral("the strip stayed at %1,%2 %3 x %4")
+                                            .arg(wrong.x())
+                                            .arg(wrong.y())
+                                            .arg(wrong.width())
+                                            .arg(wrong.height())));
+    QCOMPARE(step, std::size(sizes));
+    QVERIFY(!window().WorkStrip()->isVisible());
 }
 
 // Before the first Test Draw the window shows no flake: Back is off, Flake Number... and About

@@ -62,6 +62,12 @@ class FakeForm : public ui::Form {
                   std::function<void()> cancel) override;
     void SetWorkDone(double) override {}
     void EndWork() override { cancelWork = nullptr; }
+    // Records where the strip of the work shown is moved.
+    void PlaceWork(const ui::Rect& area) override {
+        if (cancelWork) {
+            workPlaces.push_back(area);
+        }
+    }
     // Runs `duringWork` once (what the user does while the work runs), waits for the work, and
     // then runs `afterWork` once (what comes just as it ends).
     bool TakeEventsUntil(const std::function<bool()>& finished) override;
@@ -90,6 +96,7 @@ class FakeForm : public ui::Form {
         ui::Rect area;
     };
     std::vector<Work> works;
+    std::vector<ui::Rect> workPlaces;
     // The Cancel button of the work shown; empty while none runs.
     std::function<void()> cancelWork;
     std::function<void()> duringWork;
