@@ -30,6 +30,7 @@
 #include "qt/RadioGroup.h"
 #include "qt/SpinEntry.h"
 #include "qt/WindowFont.h"
+#include "ui/SpinEntryPolicy.h"
 #include "ui/TabRing.h"
 #include "ui/WindowPlacing.h"
 
@@ -81,12 +82,10 @@ class ActionItem : public ui::MenuItem {
     QAction* action_;
 };
 
-// A command started from the menu or a shortcut leaves the focus where it is; an entry being
-// typed in is corrected first, as a click on a button would do by taking the focus.
-void endTyping() {
-    if (auto* entry = dynamic_cast<SpinLineEdit*>(QApplication::focusWidget())) {
-        entry->endTyping();
-    }
+// The setting of the entry that holds the focus; null where none does.
+SpinSetting* typingIn() {
+    auto* entry = dynamic_cast<SpinLineEdit*>(QApplication::focusWidget());
+    return entry != nullptr ? &entry->setting() : nullptr;
 }
 
 template <class Control> Control& placed(Control* control, const ui::Rect& bounds) {
@@ -264,10 +263,8 @@ ui::MenuItem& QtForm::AddMenuItem(const std::string& caption, const std::string&
     action->setShortcut(QKeySequence(QString::fromStdString(shortcut), QKeySequence::PortableText));
     action->setShortcutContext(Qt::WindowShortcut);
     action->setShortcutVisibleInContextMenu(true);
-    QObject::connect(action, &QAction::triggered, this, [command = std::move(command)] {
-        endTyping();
-        command();
-    });
+    QObject::connect(action, &QAction::triggered, this,
+                     [command = std::move(command)] { ui::RunMenuCommand(typingIn(), command); });
     // On the window itself, so that the shortcut works wherever the focus is in it.
     addAction(action);
     if (startsGroup && !menu_->isEmpty()) {

@@ -26,6 +26,22 @@ std::function<void()>& alertFunction() {
     return alert;
 }
 
+// The arrow button's repeat on a precise Qt timer.
+class QtRepeatTimer : public ui::RepeatTimer {
+  public:
+    explicit QtRepeatTimer(SpinArrowButton* button) {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, button,
+                         [button] { button->RepeatTimerFired(); });
+    }
+    void Start(int32_t milliseconds) override { timer_.start(milliseconds); }
+    void Stop() override { timer_.stop(); }
+
+  private:
+    QTimer timer_;
+};
+
 } // namespace
 
 void EntryAlert() {
@@ -56,12 +72,11 @@ SpinLineEdit::SpinLineEdit(SpinSetting& setting, QWidget* parent)
 
 void SpinLineEdit::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (event->key() == Qt::Key_Up && plain) {
-        setting_.UpClick();
-        return;
-    }
-    if (event->key() == Qt::Key_Down && plain) {
-        setting_.DownClick();
+    const ui::EntryKey key = event->key() == Qt::Key_Up     ? ui::EntryKey::Up
+                             : event->key() == Qt::Key_Down ? ui::EntryKey::Down
+                                                            : ui::EntryKey::Other;
+    if (const std::optional<ui::StepDirection> step = ui::KeyStep(key, !plain)) {
+        ui::Step(setting_, *step);
         return;
     }
     const QString text = event->text();
@@ -88,51 +103,69 @@ void SpinLineEdit::keyPressEvent(QKeyEvent* event) {
 
 void SpinLineEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    const bool leftClickInside = event->reason() == Qt::MouseFocusReason &&
-                                 (QGuiApplication::mouseButtons() & Qt::LeftButton) &&
-                                 rect().contains(mapFromGlobal(QCursor::pos()));
-    if (!leftClickInside) {
+    const bool leftButtonDown = event->reason() == Qt::MouseFocusReason &&
+                                (QGuiApplication::mouseButtons() & Qt::LeftButton);
+    if (ui::SelectsAllOnFocus(leftButtonDown, rect().contains(mapFromGlobal(QCursor::pos())))) {
         selectAll();
     }
 }
 
 void SpinLineEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // Only a move to another control of this window corrects the text: a modal box, another
-    // program or a popup taking the focus does not, nor does closing the window.
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
-        return;
-    }
+    // A modal box, another program or a popup takes the focus with a reason of its own.
+    const bool awayFromTheWindow =
+        event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
     QWidget* next = QApplication::focusWidget();
-    if (next != nullptr && next != this && next->window() == window()) {
+    const ui::FocusGoesTo where = awayFromTheWindow || next == nullptr ? ui::FocusGoesTo::Elsewhere
+                                  : next == this                       ? ui::FocusGoesTo::ThisEntry
+                                  : next->window() == window() ? ui::FocusGoesTo::AnotherControl
+                                                               : ui::FocusGoesTo::Elsewhere;
+    if (ui::CorrectsOnLeaving(where)) {
         setting_.CorrectOnLeave();
     }
 }
 
-SpinArrowButton::SpinArrowButton(Direction direction, QWidget* parent)
-    : QAbstractButton(parent), direction_(direction) {
+SpinArrowButton::SpinArrowButton(Direction direction, std::function<void()> step, QWidget* parent)
+    : QAbstractButton(parent), direction_(direction), step_(std::move(step)) {
     setFocusPolicy(Qt::NoFocus);
     setAutoRepeat(false);
-    repeat_.setTimerType(Qt::PreciseTimer);
-    repeat_.setSingleShot(true);
-    QObject::connect(&repeat_, &QTimer::timeout, this, [this] {
-        repeat_.start(RepeatIntervalMs);
-        if (isDown()) {
-            emit clicked(false);
-        }
-    });
+    SetRepeatTimer(std::make_unique<QtRepeatTimer>(this));
+    QObject::connect(this, &QAbstractButton::clicked, this, [this] { step_(); });
 }
 
+SpinArrowButton::~SpinArrowButton() = default;
+
+void SpinArrowButton::SetRepeatTimer(std::unique_ptr<ui::RepeatTimer> timer) {
+    if (repeat_) {
+        repeat_->Release(false);
+    }
+    repeat_.reset();
+    timer_ = std::move(timer);
+    repeat_ = std::make_unique<ui::ArrowRepeat>(*timer_, [this] { step_(); });
+}
+
+void SpinArrowButton::RepeatTimerFired() {
+    repeat_->TimerFired();
+}
+
+// The button's own press, moves and release keep it drawn down while held over it.
 void SpinArrowButton::mousePressEvent(QMouseEvent* event) {
     QAbstractButton::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && isDown()) {
-        repeat_.start(RepeatDelayMs);
+        repeat_->Press();
     }
 }
 
+void SpinArrowButton::mouseMoveEvent(QMouseEvent* event) {
+    QAbstractButton::mouseMoveEvent(event);
+    repeat_->Move(isDown());
+}
+
+// The release's own step is the button's click, which serves a click by other means (the
+// accessibility's press) too.
 void SpinArrowButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        repeat_.stop();
+        repeat_->Release(false);
     }
     QAbstractButton::mouseReleaseEvent(event);
 }
@@ -160,8 +193,10 @@ void SpinArrowButton::paintEvent(QPaintEvent*) {
 
 SpinEntry::SpinEntry(SpinSetting& setting, QWidget* parent)
     : QtControl(parent), setting_(setting), edit_(new SpinLineEdit(setting, this)),
-      up_(new SpinArrowButton(SpinArrowButton::Direction::Up, this)),
-      down_(new SpinArrowButton(SpinArrowButton::Direction::Down, this)) {
+      up_(new SpinArrowButton(
+          ui::StepDirection::Up, [this] { ui::Step(setting_, ui::StepDirection::Up); }, this)),
+      down_(new SpinArrowButton(
+          ui::StepDirection::Down, [this] { ui::Step(setting_, ui::StepDirection::Down); }, this)) {
     // The entry inside takes the focus; the frame around it is no stop of its own.
     setFocusPolicy(Qt::NoFocus);
     setFocusProxy(edit_);
@@ -169,26 +204,21 @@ SpinEntry::SpinEntry(SpinSetting& setting, QWidget* parent)
     for (SpinArrowButton* button : {up_, down_}) {
         QObject::connect(button, &QAbstractButton::pressed, this,
                          [this] { edit_->setFocus(Qt::OtherFocusReason); });
-        QObject::connect(button, &QAbstractButton::clicked, this,
-                         [this, button] { step(button->direction()); });
     }
     setting_.AddObserver([this] { showText(); });
     showText();
-}
-
-void SpinEntry::step(SpinArrowButton::Direction direction) {
-    if (direction == SpinArrowButton::Direction::Up) {
-        setting_.UpClick();
-    } else {
-        setting_.DownClick();
-    }
 }
 
 // Shows the setting's text; the caret stays where it is while the texts agree.
 void SpinEntry::showText() {
     const QString text = QString::fromStdString(setting_.Text());
     if (edit_->text() != text) {
-        const bool selectAll = edit_->hasFocus() && edit_->selectedText() == edit_->text();
+        const int start =
+            edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
+        const bool selectAll =
+            ui::KeepsWholeSelection(edit_->hasFocus(), static_cast<size_t>(start),
+                                    static_cast<size_t>(start + edit_->selectionLength()),
+                                    static_cast<size_t>(edit_->text().size()));
         edit_->setText(text);
         if (selectAll) {
             edit_->selectAll();

@@ -7,10 +7,10 @@
 //   so the setting's rules apply at once; pasted text is not filtered;
 // - the Up and Down keys step the setting up and down;
 // - the arrow buttons: a left press moves the focus into the entry, a release over the button
-//   steps once, holding it repeats 400 ms after the press and then every 100 ms;
+//   steps once, holding it repeats 400 ms after the press and then every 100 ms (ui/ArrowRepeat.h);
 // - the whole text is selected when the focus enters other than by a left click inside;
 // - CorrectOnLeave runs when the focus leaves for another control of the same window, and when a
-//   command of the context menu starts while the entry has the focus.
+//   command of the context menu starts while the entry has the focus (ui/SpinEntryPolicy.h).
 #pragma once
 
 #include <QAbstractButton>
@@ -19,10 +19,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 #include "flake/SpinSetting.h"
 #include "qt/QtControl.h"
+#include "ui/ArrowRepeat.h"
 #include "ui/EntryRules.h"
+#include "ui/SpinEntryPolicy.h"
 
 namespace vrin {
 
@@ -45,9 +48,7 @@ class SpinLineEdit : public QLineEdit {
   public:
     SpinLineEdit(SpinSetting& setting, QWidget* parent);
 
-    // Ends the typing as leaving the entry does: an out-of-range number is corrected. A command
-    // of the context menu runs this first, since it leaves the focus where it is.
-    void endTyping() { setting_.CorrectOnLeave(); }
+    SpinSetting& setting() const { return setting_; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -58,26 +59,34 @@ class SpinLineEdit : public QLineEdit {
     SpinSetting& setting_;
 };
 
-// One arrow button. It never takes the focus; `step` runs on a release over the button and,
-// while it is held down over the button, 400 ms after the press and every 100 ms after that.
+// One arrow button. It never takes the focus; `step` runs on a release over the button (the
+// button's click) and, while it is held down over the button, 400 ms after the press and every
+// 100 ms after that, as ui::ArrowRepeat says, timed by a Qt timer unless a test gives its own.
 class SpinArrowButton : public QAbstractButton {
   public:
     static constexpr int RepeatDelayMs = ui::RepeatDelayMs;
     static constexpr int RepeatIntervalMs = ui::RepeatIntervalMs;
 
-    enum class Direction { Up, Down };
-    SpinArrowButton(Direction direction, QWidget* parent);
+    using Direction = ui::StepDirection;
+    SpinArrowButton(Direction direction, std::function<void()> step, QWidget* parent);
+    ~SpinArrowButton() override;
 
     Direction direction() const { return direction_; }
+    // Times the repeat with `timer` from now on, which calls RepeatTimerFired at each wake-up.
+    void SetRepeatTimer(std::unique_ptr<ui::RepeatTimer> timer);
+    void RepeatTimerFired();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     Direction direction_;
-    QTimer repeat_;
+    std::function<void()> step_;
+    std::unique_ptr<ui::RepeatTimer> timer_;
+    std::unique_ptr<ui::ArrowRepeat> repeat_;
 };
 
 class SpinEntry : public QtControl<QWidget, ui::SpinEntry> {
@@ -103,7 +112,6 @@ class SpinEntry : public QtControl<QWidget, ui::SpinEntry> {
 
   private:
     void showText();
-    void step(SpinArrowButton::Direction direction);
 
     SpinSetting& setting_;
     SpinLineEdit* edit_;

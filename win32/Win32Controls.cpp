@@ -11,6 +11,7 @@
 #include "base/Errors.h"
 #include "ui/EntryRules.h"
 #include "ui/RadioItems.h"
+#include "ui/SpinEntryPolicy.h"
 #include "win32/Win32Form.h"
 #include "win32/WinText.h"
 
@@ -19,7 +20,7 @@ namespace vrin {
 namespace {
 
 const wchar_t* const ControlProperty = L"VrinControl";
-constexpr UINT_PTR RepeatTimer = 1;
+constexpr UINT_PTR RepeatTimerId = 1;
 
 HWND makeSystemWindow(const wchar_t* className, DWORD style, HWND parent, const ui::Rect& b,
                       const std::wstring& text, HFONT font) {
@@ -187,26 +188,35 @@ void PushButton::Command(WORD code) {
 
 // --- SpinArrow ---
 
-SpinArrow::SpinArrow(SpinEntry& entry, Direction direction) : entry_(entry), direction_(direction) {
+SpinArrow::SpinArrow(SpinEntry& entry, ui::StepDirection direction)
+    : entry_(entry), direction_(direction), repeat_(*this, [this] { entry_.Step(direction_); }) {
     Create(ArrowClass, 0, WS_CHILD | WS_VISIBLE, entry.Window(), {0, 0, 1, 1});
 }
 
-void SpinArrow::step() {
-    entry_.Step(direction_);
+void SpinArrow::Start(int32_t milliseconds) {
+    SetTimer(hwnd_, RepeatTimerId, static_cast<UINT>(milliseconds), nullptr);
+}
+
+void SpinArrow::Stop() {
+    KillTimer(hwnd_, RepeatTimerId);
+}
+
+bool SpinArrow::over(LPARAM lParam) const {
+    RECT r;
+    GetClientRect(hwnd_, &r);
+    const POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    return PtInRect(&r, p) != FALSE;
 }
 
 void SpinArrow::release(bool stepIfOver) {
-    if (!pressed_) {
+    if (!repeat_.Held()) {
         return;
     }
-    pressed_ = false;
-    KillTimer(hwnd_, RepeatTimer);
     InvalidateRect(hwnd_, nullptr, FALSE);
+    // Released before the capture goes, so that the capture's loss is no second release.
+    repeat_.Release(stepIfOver && repeat_.Pushed());
     if (GetCapture() == hwnd_) {
         ReleaseCapture();
-    }
-    if (stepIfOver && over_) {
-        step();
     }
 }
 
@@ -217,8 +227,8 @@ LRESULT SpinArrow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         HDC dc = BeginPaint(hwnd_, &ps);
         RECT r;
         GetClientRect(hwnd_, &r);
-        UINT state = direction_ == Direction::Up ? DFCS_SCROLLUP : DFCS_SCROLLDOWN;
-        if (pressed_ && over_) {
+        UINT state = direction_ == ui::StepDirection::Up ? DFCS_SCROLLUP : DFCS_SCROLLDOWN;
+        if (repeat_.Pushed()) {
             state |= DFCS_PUSHED;
         }
         DrawFrameControl(dc, &r, DFC_SCROLL, state);
@@ -229,30 +239,22 @@ LRESULT SpinArrow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // The press moves the focus into the entry; the step comes on the release, and holding
         // the button repeats it.
         entry_.FocusEdit();
-        pressed_ = true;
-        over_ = true;
         SetCapture(hwnd_);
-        SetTimer(hwnd_, RepeatTimer, ui::RepeatDelayMs, nullptr);
+        repeat_.Press();
         InvalidateRect(hwnd_, nullptr, FALSE);
         return 0;
     case WM_MOUSEMOVE:
-        if (pressed_) {
-            RECT r;
-            GetClientRect(hwnd_, &r);
-            const POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            const bool over = PtInRect(&r, p) != FALSE;
-            if (over != over_) {
-                over_ = over;
+        if (repeat_.Held()) {
+            const bool pushed = repeat_.Pushed();
+            repeat_.Move(over(lParam));
+            if (repeat_.Pushed() != pushed) {
                 InvalidateRect(hwnd_, nullptr, FALSE);
             }
         }
         return 0;
     case WM_TIMER:
-        if (wParam == RepeatTimer && pressed_) {
-            SetTimer(hwnd_, RepeatTimer, ui::RepeatIntervalMs, nullptr);
-            if (over_) {
-                step();
-            }
+        if (wParam == RepeatTimerId) {
+            repeat_.TimerFired();
         }
         return 0;
     case WM_LBUTTONUP:
@@ -278,8 +280,8 @@ SpinEntry::SpinEntry(Win32Form& form, HWND parent, const ui::Rect& bounds, SpinS
                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, parent, form.ToDevice(bounds),
                   Wide(setting.Caption())),
            *this),
-          SpinArrow::Direction::Up),
-      down_(*this, SpinArrow::Direction::Down) {
+          ui::StepDirection::Up),
+      down_(*this, ui::StepDirection::Down) {
     bounds_ = bounds;
     Register(hwnd_);
     wchar_t separator[4] = {};
@@ -305,12 +307,8 @@ void SpinEntry::FocusEdit() {
     }
 }
 
-void SpinEntry::Step(SpinArrow::Direction direction) {
-    if (direction == SpinArrow::Direction::Up) {
-        setting_.UpClick();
-    } else {
-        setting_.DownClick();
-    }
+void SpinEntry::Step(ui::StepDirection direction) {
+    ui::Step(setting_, direction);
 }
 
 // Shows the setting's text; the caret stays where it is while the texts agree.
@@ -324,7 +322,8 @@ void SpinEntry::showText() {
     SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
     const bool allSelected =
-        GetFocus() == edit_ && start == 0 && end == static_cast<DWORD>(GetWindowTextLengthW(edit_));
+        ui::KeepsWholeSelection(GetFocus() == edit_, start, end,
+                                static_cast<size_t>(std::max(0, GetWindowTextLengthW(edit_))));
     showing_ = true;
     SetWindowTextW(edit_, text.c_str());
     showing_ = false;
@@ -384,32 +383,37 @@ LRESULT SpinEntry::EditHandler(void* self, HWND window, UINT message, WPARAM wPa
             return 0;
         }
         break;
-    case WM_KEYDOWN:
-        if ((wParam == VK_UP || wParam == VK_DOWN) && !keyDown(VK_CONTROL) && !keyDown(VK_MENU) &&
-            !keyDown(VK_SHIFT)) {
-            entry.Step(wParam == VK_UP ? SpinArrow::Direction::Up : SpinArrow::Direction::Down);
+    case WM_KEYDOWN: {
+        const ui::EntryKey key = wParam == VK_UP     ? ui::EntryKey::Up
+                                 : wParam == VK_DOWN ? ui::EntryKey::Down
+                                                     : ui::EntryKey::Other;
+        const bool modifierHeld = keyDown(VK_CONTROL) || keyDown(VK_MENU) || keyDown(VK_SHIFT);
+        if (const std::optional<ui::StepDirection> step = ui::KeyStep(key, modifierHeld)) {
+            entry.Step(*step);
             return 0;
         }
         break;
+    }
     case WM_SETFOCUS: {
         const LRESULT result = DefaultSubclassProc(window, message, wParam, lParam);
         POINT cursor{};
         GetCursorPos(&cursor);
         RECT r;
         GetWindowRect(window, &r);
-        const bool leftClickInside = keyDown(VK_LBUTTON) && PtInRect(&r, cursor);
-        if (!leftClickInside) {
+        if (ui::SelectsAllOnFocus(keyDown(VK_LBUTTON), PtInRect(&r, cursor) != FALSE)) {
             SendMessageW(window, EM_SETSEL, 0, -1);
         }
         return result;
     }
     case WM_KILLFOCUS: {
         const LRESULT result = DefaultSubclassProc(window, message, wParam, lParam);
-        // Only a move to another control of this window corrects the text: a box, another
-        // program or closing the window does not.
         HWND next = reinterpret_cast<HWND>(wParam);
-        if (next != nullptr && next != window &&
-            GetAncestor(next, GA_ROOT) == GetAncestor(window, GA_ROOT)) {
+        const ui::FocusGoesTo where = next == nullptr  ? ui::FocusGoesTo::Elsewhere
+                                      : next == window ? ui::FocusGoesTo::ThisEntry
+                                      : GetAncestor(next, GA_ROOT) == GetAncestor(window, GA_ROOT)
+                                          ? ui::FocusGoesTo::AnotherControl
+                                          : ui::FocusGoesTo::Elsewhere;
+        if (ui::CorrectsOnLeaving(where)) {
             entry.setting_.CorrectOnLeave();
         }
         return result;

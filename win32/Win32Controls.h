@@ -24,7 +24,9 @@
 
 #include "flake/ChoiceSetting.h"
 #include "flake/SpinSetting.h"
+#include "ui/ArrowRepeat.h"
 #include "ui/Controls.h"
+#include "ui/SpinEntryPolicy.h"
 #include "win32/WinApi.h"
 #include "win32/WindowObject.h"
 
@@ -112,24 +114,25 @@ class PushButton : public ControlOf<ui::Button> {
 
 class SpinEntry;
 
-// One arrow button of a spin entry. It never takes the focus.
-class SpinArrow : public WindowObject {
+// One arrow button of a spin entry. It never takes the focus. Its press, repeat and release
+// follow ui::ArrowRepeat, timed by the window's own timer.
+class SpinArrow : public WindowObject, private ui::RepeatTimer {
   public:
-    enum class Direction { Up, Down };
-    SpinArrow(SpinEntry& entry, Direction direction);
-    bool Pressed() const { return pressed_; }
+    SpinArrow(SpinEntry& entry, ui::StepDirection direction);
 
   protected:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
-    void step();
+    void Start(int32_t milliseconds) override;
+    void Stop() override;
+    // Ends the press; where `stepIfOver`, steps once if the pointer is over the button.
     void release(bool stepIfOver);
+    bool over(LPARAM lParam) const;
 
     SpinEntry& entry_;
-    Direction direction_;
-    bool pressed_ = false;
-    bool over_ = false;
+    ui::StepDirection direction_;
+    ui::ArrowRepeat repeat_;
 };
 
 class SpinEntry : public WindowObject, public ControlOf<ui::SpinEntry> {
@@ -146,7 +149,7 @@ class SpinEntry : public WindowObject, public ControlOf<ui::SpinEntry> {
     SpinSetting& Setting() const { return setting_; }
     HWND Edit() const { return edit_; }
     void FocusEdit();
-    void Step(SpinArrow::Direction direction);
+    void Step(ui::StepDirection direction);
 
   protected:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/Errors.h"
+#include "ui/SpinEntryPolicy.h"
 #include "ui/TabRing.h"
 #include "ui/WindowPlacing.h"
 #include "win32/Win32Toolkit.h"
@@ -568,14 +569,15 @@ void Win32Form::runItem(Item& item) {
         return;
     }
     HWND focus = GetFocus();
+    SpinSetting* typingIn = nullptr;
     for (const auto& control : controls_) {
         if (auto* entry = dynamic_cast<SpinEntry*>(control.get())) {
             if (entry->HoldsFocusWindow(focus)) {
-                entry->Setting().CorrectOnLeave();
+                typingIn = &entry->Setting();
             }
         }
     }
-    item.Run();
+    ui::RunMenuCommand(typingIn, [&item] { item.Run(); });
 }
 
 void Win32Form::popupMenu(POINT screen) {

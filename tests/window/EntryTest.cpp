@@ -2,11 +2,14 @@
 // The spin entries in the real window: the typing filter and the rules it triggers, the Up and
 // Down keys, selection on entering, the arrow buttons with their repeat, correction on leaving.
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "Files.h"
 #include "Screen.h"
@@ -28,6 +31,19 @@ QString text(vrin::SpinEntry* e) {
     return QString::fromStdString(e->setting().Text());
 }
 
+// A test's timer for an arrow button's repeat: the wake-ups asked for; the test fires them.
+class StepTimer : public vrin::ui::RepeatTimer {
+  public:
+    void Start(int32_t milliseconds) override {
+        asked.push_back(milliseconds);
+        pending = true;
+    }
+    void Stop() override { pending = false; }
+
+    std::vector<int32_t> asked;
+    bool pending = false;
+};
+
 } // namespace
 
 class EntryTest : public QObject {
@@ -44,6 +60,7 @@ class EntryTest : public QObject {
     void arrowButtonClick_data();
     void arrowButtonClick();
     void arrowButtonRepeat();
+    void arrowButtonRepeatsOnItsTimer();
     void correctionOnLeaving_data();
     void correctionOnLeaving();
 
@@ -209,32 +226,37 @@ void EntryTest::arrowButtonClick() {
 }
 
 // Held down, the button steps 400 ms after the press and then every 100 ms; the release adds one.
+// The repeat runs on a test's timer: what it asks for and when it fires are the test's.
 void EntryTest::arrowButtonRepeat() {
     vrin::SpinEntry* color = form_->controls().color;
-    std::vector<qint64> stepTimes;
-    QElapsedTimer clock;
-    form_->form().Settings().Color.AddObserver([&] { stepTimes.push_back(clock.elapsed()); });
+    auto owned = std::make_unique<StepTimer>();
+    StepTimer& timer = *owned;
+    color->upButton()->SetRepeatTimer(std::move(owned));
 
-    clock.start();
     QTest::mousePress(color->upButton(), Qt::LeftButton);
-    QTest::qWait(750);
-    const size_t held = stepTimes.size();
-    const qint64 releasedAt = clock.elapsed();
-    QTest::mouseRelease(color->upButton(), Qt::LeftButton);
-
-    // Steps come no earlier than their time; a busy machine may deliver them late.
-    constexpr qint64 tolerance = 2;
-    constexpr qint64 lateness = 250;
-    // At most one step per 100 ms from 400 ms on, up to the release.
-    const size_t possible = static_cast<size_t>((releasedAt - 400) / 100 + 1);
-    QVERIFY2(held >= 1 && held <= possible, qPrintable(QString::number(held)));
-    QVERIFY(stepTimes[0] >= 400 - tolerance && stepTimes[0] <= 400 + lateness);
-    for (size_t k = 1; k < held; ++k) {
-        QVERIFY(stepTimes[k] - stepTimes[k - 1] >= 100 - tolerance);
-        QVERIFY(stepTimes[k] - stepTimes[k - 1] <= 100 + lateness);
+    QCOMPARE(timer.asked, (std::vector<int32_t>{400}));
+    QCOMPARE(text(color), QString("150"));
+    for (int k = 1; k <= 3; ++k) {
+        QVERIFY(timer.pending);
+        timer.pending = false;
+        color->upButton()->RepeatTimerFired();
+        QCOMPARE(text(color), QString::number(150 + 5 * k));
     }
-    QCOMPARE(stepTimes.size(), held + 1);
-    QCOMPARE(text(color), QString::number(150 + 5 * static_cast<int>(held + 1)));
+    QCOMPARE(timer.asked, (std::vector<int32_t>{400, 100, 100, 100}));
+    QTest::mouseRelease(color->upButton(), Qt::LeftButton);
+    QCOMPARE(text(color), QString("170"));
+    QVERIFY(!timer.pending);
+    color->upButton()->RepeatTimerFired();
+    QCOMPARE(text(color), QString("170"));
+}
+
+// On its own timer too, the button held down steps again before the release.
+void EntryTest::arrowButtonRepeatsOnItsTimer() {
+    vrin::SpinEntry* color = form_->controls().color;
+    QTest::mousePress(color->upButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(text(color) != QString("150"), 20000);
+    QTest::mouseRelease(color->upButton(), Qt::LeftButton);
+    QVERIFY(text(color).toInt() >= 160);
 }
 
 void EntryTest::correctionOnLeaving_data() {
