@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "base/Errors.h"
 
+#include "base/ShownText.h"
+
 namespace vrin {
 
 namespace {
@@ -28,26 +30,33 @@ std::string PrinterMessage(PrinterError::Kind kind, const std::string& detail) {
     return "Printer error";
 }
 
+std::string NotAnInteger(const std::string& text) {
+    return "'" + ShownText(text, ShownValueLimit) + "' is not a valid integer value";
+}
+
 } // namespace
 
 ConversionError::ConversionError(const std::string& text)
-    : VrinError("'" + text + "' is not a valid integer value"), text_(text) {}
+    : VrinError(NotAnInteger(text)), text_(text) {}
+
+ConversionError::ConversionError(const std::string& text, const std::string& place)
+    : VrinError(ShownText(place) + ": " + NotAnInteger(text)), text_(text) {}
 
 ListIndexError::ListIndexError(int32_t index)
     : VrinError("List index out of bounds (" + std::to_string(index) + ")"), index_(index) {}
 
 FileOpenError::FileOpenError(const std::string& fileName, const std::string& reason)
-    : VrinError(WithReason("Cannot open file \"" + fileName + "\"", reason)) {}
+    : VrinError(WithReason("Cannot open file \"" + ShownText(fileName) + "\"", reason)) {}
 
 FileCreateError::FileCreateError(const std::string& fileName, const std::string& reason)
-    : VrinError(WithReason("Cannot create file \"" + fileName + "\"", reason)) {}
+    : VrinError(WithReason("Cannot create file \"" + ShownText(fileName) + "\"", reason)) {}
 
 StreamWriteError::StreamWriteError(const std::string& reason)
     : VrinError(WithReason("Stream write error", reason)) {}
 
 FileTooLargeError::FileTooLargeError(const std::string& fileName, int64_t limitBytes)
-    : VrinError("File \"" + fileName + "\" is too large: more than " + std::to_string(limitBytes) +
-                " bytes") {}
+    : VrinError("File \"" + ShownText(fileName) + "\" is too large: more than " +
+                std::to_string(limitBytes) + " bytes") {}
 
 OutOfResourcesError::OutOfResourcesError(const std::string& reason)
     : VrinError(reason.empty() ? std::string("Out of system resources") : reason) {}

@@ -15,10 +15,13 @@ class VrinError : public std::runtime_error {
     explicit VrinError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// A text that the integer text rule does not accept.
+// A text that the integer text rule does not accept. The message quotes the text with its
+// control characters and broken bytes escaped and a long text cut short; `place`, where given,
+// says where the text came from ("VrinF.ini, line 3") and comes first.
 class ConversionError : public VrinError {
   public:
     explicit ConversionError(const std::string& text);
+    ConversionError(const std::string& text, const std::string& place);
     const std::string& Text() const { return text_; }
 
   private:
@@ -34,6 +37,8 @@ class ListIndexError : public VrinError {
   private:
     int32_t index_;
 };
+
+// The file errors name the file with its control characters escaped (base/ShownText.h).
 
 // A file that could not be opened for reading. `reason` is the system's word for it.
 class FileOpenError : public VrinError {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/Errors.h"
+#include "base/ShownText.h"
 #include "flake/IntText.h"
 
 namespace vrin {
@@ -19,7 +20,8 @@ constexpr int DataSymbols = 19;
 constexpr uint32_t FormatVersion = 0;
 constexpr int SettingsBits = 28;
 constexpr uint32_t SettingsMask = (1u << SettingsBits) - 1;
-// Longest typed text that a message quotes whole, in characters.
+// Longest typed text that a message quotes whole, in characters; its control characters and
+// broken bytes are shown escaped.
 constexpr size_t ShownLimit = 40;
 
 static_assert(DataSymbols * 5 == 3 + SettingsBits + 64, "the data symbols hold 95 bits");
@@ -240,32 +242,6 @@ std::string CodePointName(uint32_t code) {
     return buffer;
 }
 
-// The typed text as a message shows it: control characters as blanks, broken bytes as "?",
-// and a long text cut short.
-std::string ShownText(const std::string& text) {
-    std::string shown;
-    size_t count = 0;
-    size_t cut = std::string::npos; // length of `shown` after ShownLimit - 3 characters
-    for (size_t at = 0; at < text.size();) {
-        const TypedChar c = ReadChar(text, at);
-        if (count == ShownLimit - 3) {
-            cut = shown.size();
-        }
-        if (++count > ShownLimit) {
-            return shown.substr(0, cut) + "...";
-        }
-        if (!c.valid) {
-            shown += '?';
-        } else if (IsControl(c.code)) {
-            shown += ' ';
-        } else {
-            shown.append(text, at, c.length);
-        }
-        at += c.length;
-    }
-    return shown;
-}
-
 std::string BadCharacterName(const std::string& text, size_t at, const TypedChar& c) {
     if (!c.valid) {
         char buffer[16];
@@ -290,7 +266,7 @@ std::string ReadSymbols(const std::string& text, Symbols& word) {
         if (value >= 0) {
             values += static_cast<char>(value);
         } else if (!c.valid || !IsSeparator(c.code)) {
-            throw FlakeNumberError(Kind::BadCharacter, ShownText(text),
+            throw FlakeNumberError(Kind::BadCharacter, ShownText(text, ShownLimit),
                                    BadCharacterName(text, at, c) + " at position " +
                                        std::to_string(position) + " is not used in flake numbers",
                                    static_cast<int32_t>(position));
@@ -298,10 +274,10 @@ std::string ReadSymbols(const std::string& text, Symbols& word) {
         at += c.length;
     }
     if (values.empty()) {
-        throw FlakeNumberError(Kind::Empty, ShownText(text), "it is empty");
+        throw FlakeNumberError(Kind::Empty, ShownText(text, ShownLimit), "it is empty");
     }
     if (values.size() != static_cast<size_t>(FlakeNumberLength)) {
-        throw FlakeNumberError(Kind::WrongLength, ShownText(text),
+        throw FlakeNumberError(Kind::WrongLength, ShownText(text, ShownLimit),
                                "it has " + std::to_string(values.size()) +
                                    " characters instead of " + IntToStr(FlakeNumberLength) +
                                    " (dashes and blanks are not counted)");
@@ -362,7 +338,7 @@ FlakeRecipe ParseFlakeNumber(const std::string& text) {
     Symbols word{};
     ReadSymbols(text, word);
     if (!CheckHolds(word)) {
-        throw FlakeNumberError(Kind::Mistyped, ShownText(text),
+        throw FlakeNumberError(Kind::Mistyped, ShownText(text, ShownLimit),
                                "a character is mistyped or two neighbouring characters are "
                                "swapped");
     }
@@ -370,14 +346,14 @@ FlakeRecipe ParseFlakeNumber(const std::string& text) {
     uint64_t state = 0;
     Decode(word, high, state);
     if (high >> SettingsBits != FormatVersion) {
-        throw FlakeNumberError(Kind::LaterVersion, ShownText(text),
+        throw FlakeNumberError(Kind::LaterVersion, ShownText(text, ShownLimit),
                                "it was made by a later version of Vrin");
     }
     const FlakeRecipe recipe = Unpack(high & SettingsMask, state);
     try {
         CheckRecipe(recipe);
     } catch (const FlakeNumberError& error) {
-        throw FlakeNumberError(error.GetKind(), ShownText(text), error.what());
+        throw FlakeNumberError(error.GetKind(), ShownText(text, ShownLimit), error.what());
     }
     return recipe;
 }

@@ -41,7 +41,8 @@ std::string JoinLines(const LineList& lines) {
     return text;
 }
 
-void ApplySettingsLines(FlakeSettings& settings, const LineList& lines) {
+void ApplySettingsLines(FlakeSettings& settings, const LineList& lines,
+                        const std::string& fileName) {
     SpinSetting* const spins[] = {&settings.Turn, &settings.Color, &settings.Comb, &settings.Core};
     ChoiceSetting* const choices[] = {&settings.BitmapSize, &settings.BgColor,
                                       &settings.Information};
@@ -52,11 +53,20 @@ void ApplySettingsLines(FlakeSettings& settings, const LineList& lines) {
         ++line;
         return text;
     };
+    // The line's value; a failure names the file and the line, counted from 1.
+    const auto nextValue = [&] {
+        const std::string& text = nextLine();
+        try {
+            return StrToInt(text);
+        } catch (const ConversionError&) {
+            throw ConversionError(text, fileName + ", line " + std::to_string(line));
+        }
+    };
     for (SpinSetting* spin : spins) {
-        spin->SetValue(StrToInt(nextLine()));
+        spin->SetValue(nextValue());
     }
     for (ChoiceSetting* choice : choices) {
-        choice->SetItemIndex(StrToInt(nextLine()));
+        choice->SetItemIndex(nextValue());
     }
 }
 
@@ -66,7 +76,7 @@ LineList LoadSettingsText(FlakeSettings& settings, const std::string& text,
         throw FileTooLargeError(fileName, SettingsFileLimit);
     }
     LineList lines = SplitLines(text);
-    ApplySettingsLines(settings, lines);
+    ApplySettingsLines(settings, lines, fileName);
     return lines;
 }
 

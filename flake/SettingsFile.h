@@ -28,8 +28,9 @@ bool SettingsFileExists(const std::string& fileName = SettingsFileName);
 
 // Loads the file into the settings and returns its lines; throws on the first failure, the
 // earlier lines kept. FileOpenError where the file cannot be opened or is not a regular file,
-// FileTooLargeError over SettingsFileLimit (nothing changed), ConversionError naming the first
-// line that is no integer.
+// FileTooLargeError over SettingsFileLimit (nothing changed), ConversionError naming the file,
+// the first line that is no integer and its text ("VrinF.ini, line 3: 'abc' is not a valid
+// integer value").
 LineList LoadSettingsFile(FlakeSettings& settings, const std::string& fileName = SettingsFileName);
 
 // Saves the settings into the file and returns the lines written; throws where it cannot, the old
@@ -44,8 +45,10 @@ LineList LoadSettingsText(FlakeSettings& settings, const std::string& text,
                           const std::string& fileName = SettingsFileName);
 
 // Lines 1 to 4 go to the numeric settings with SetValue, lines 5 to 7 to the choices with
-// SetItemIndex, each assignment running its rules before the next line is read.
-void ApplySettingsLines(FlakeSettings& settings, const LineList& lines);
+// SetItemIndex, each assignment running its rules before the next line is read. A line that is
+// no integer fails with a ConversionError that names `fileName` and the line.
+void ApplySettingsLines(FlakeSettings& settings, const LineList& lines,
+                        const std::string& fileName = SettingsFileName);
 
 // The seven lines a save writes. Reads the settings only.
 LineList SettingsLines(const FlakeSettings& settings);

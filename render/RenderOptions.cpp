@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "base/ShownText.h"
 #include "flake/FlakeNumber.h"
 #include "flake/IntText.h"
 #include "ui/SaveFormats.h"
@@ -45,7 +46,8 @@ int32_t RangedValue(const std::string& option, const std::string& value, int32_t
     const auto number =
         Decimal(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     if (!number) {
-        throw UsageError(option + " '" + value + "' is not a whole number");
+        throw UsageError(option + " '" + ShownText(value, ShownValueLimit) +
+                         "' is not a whole number");
     }
     if (*number < lowest || *number > highest) {
         throw UsageError(option + " " + value + " is outside " + IntToStr(lowest) + ".." +
@@ -56,14 +58,15 @@ int32_t RangedValue(const std::string& option, const std::string& value, int32_t
 
 uint64_t SeedValue(const std::string& value) {
     if (value.empty() || value.size() > 20) {
-        throw UsageError("--seed '" + value + "' is not a number from 0 to 18446744073709551615");
+        throw UsageError("--seed '" + ShownText(value, ShownValueLimit) +
+                         "' is not a number from 0 to 18446744073709551615");
     }
     uint64_t seed = 0;
     for (const char c : value) {
         const auto digit = static_cast<uint64_t>(c - '0');
         if (!std::isdigit(static_cast<unsigned char>(c)) ||
             seed > (std::numeric_limits<uint64_t>::max() - digit) / 10) {
-            throw UsageError("--seed '" + value +
+            throw UsageError("--seed '" + ShownText(value, ShownValueLimit) +
                              "' is not a number from 0 to 18446744073709551615");
         }
         seed = seed * 10 + digit;
@@ -82,12 +85,13 @@ int32_t Choice(const std::string& option, const std::string& value,
     for (size_t i = 0; i < items.size(); ++i) {
         all += (i == 0 ? "" : i + 1 == items.size() ? " or " : ", ") + items[i];
     }
-    throw UsageError(option + " '" + value + "' is not one of " + all);
+    throw UsageError(option + " '" + ShownText(value, ShownValueLimit) + "' is not one of " + all);
 }
 
 void SizeValue(const std::string& value, RenderOptions& options) {
     const size_t x = value.find('x');
-    const std::string message = "--size '" + value + "' is not WIDTHxHEIGHT with each side " +
+    const std::string message = "--size '" + ShownText(value, ShownValueLimit) +
+                                "' is not WIDTHxHEIGHT with each side " +
                                 IntToStr(ui::MinSaveSide) + " to " + IntToStr(ui::MaxSaveSide);
     if (x == std::string::npos) {
         throw UsageError(message);
@@ -159,7 +163,8 @@ const std::vector<KnownOption>& KnownOptions() {
          [](RenderOptions& o, auto& s, auto& v) {
              o.format = ui::SaveFormatByName(v);
              if (!o.format) {
-                 throw UsageError(s + " '" + v + "' is not one of bmp, png, svg or pdf");
+                 throw UsageError(s + " '" + ShownText(v, ShownValueLimit) +
+                                  "' is not one of bmp, png, svg or pdf");
              }
          }},
         {"transparent", 't', false, [](RenderOptions& o, auto&, auto&) { o.transparent = true; }},
@@ -222,7 +227,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments) {
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (onlyOperands || argument.size() < 2 || argument[0] != '-') {
-            throw UsageError("unexpected argument '" + argument + "'");
+            throw UsageError("unexpected argument '" + ShownText(argument, ShownValueLimit) + "'");
         }
         if (argument == "--") {
             onlyOperands = true;
@@ -233,7 +238,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments) {
             const std::string name =
                 argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
             const KnownOption* known = FindLong(name);
-            const std::string shown = "--" + name;
+            const std::string shown = "--" + ShownText(name, ShownValueLimit);
             if (known == nullptr) {
                 throw UsageError("unknown option '" + shown + "'");
             }
@@ -256,7 +261,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments) {
         // argument, or the next one.
         for (size_t k = 1; k < argument.size(); ++k) {
             const KnownOption* known = FindShort(argument[k]);
-            const std::string shown = std::string("-") + argument[k];
+            const std::string shown = "-" + ShownText(std::string(1, argument[k]));
             if (known == nullptr) {
                 throw UsageError("unknown option '" + shown + "'");
             }

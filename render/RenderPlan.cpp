@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/Errors.h"
+#include "base/ShownText.h"
 #include "flake/FlakeNumber.h"
 #include "flake/FlakeRenderer.h"
 #include "flake/IntText.h"
@@ -29,7 +30,8 @@ ExportFormat FormatOf(const RenderOptions& options, const std::string& output) {
     if (const auto format = ui::SaveFormatOfName(output)) {
         return *format;
     }
-    throw UsageError("-o '" + output + "' does not end in .bmp, .png, .svg or .pdf: give --format");
+    throw UsageError("-o '" + ShownText(output) +
+                     "' does not end in .bmp, .png, .svg or .pdf: give --format");
 }
 
 } // namespace
@@ -118,8 +120,8 @@ FlakeSeries::FlakeSeries(const RenderOptions& options, uint64_t randomSeed)
     const bool sequenced = output_.find("{n}") != std::string::npos;
     const bool numbered = output_.find("{number}") != std::string::npos;
     if (!toStandardOutput_ && count_ > 1 && !sequenced && !numbered) {
-        throw UsageError("-o '" + output_ + "' gives two flakes the name '" + output_ +
-                         "': put {n} or {number} in it");
+        throw UsageError("-o '" + ShownText(output_) + "' gives two flakes the name '" +
+                         ShownText(output_) + "': put {n} or {number} in it");
     }
 }
 
@@ -146,8 +148,8 @@ void FlakeSeries::WorkOutNext() {
     // {n} keeps every name apart; names by the number alone are kept to find one given twice.
     if (!toStandardOutput_ && count_ > 1 && output_.find("{n}") == std::string::npos &&
         !names_.insert(flake.fileName).second) {
-        throw UsageError("-o '" + output_ + "' gives two flakes the name '" + flake.fileName +
-                         "': put {n} or {number} in it");
+        throw UsageError("-o '" + ShownText(output_) + "' gives two flakes the name '" +
+                         ShownText(flake.fileName) + "': put {n} or {number} in it");
     }
     kept_.emplace(k, std::move(flake));
     ++workedOut_;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "base/Errors.h"
+#include "base/ShownText.h"
 #include "base/SystemMemory.h"
 #include "output/BitmapNames.h"
 #include "output/ExportMemory.h"
@@ -66,7 +67,7 @@ class ProgressBar {
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& name : names) {
-        out += (out.empty() ? "" : " ") + name;
+        out += (out.empty() ? "" : " ") + ShownText(name);
     }
     return out;
 }
@@ -143,8 +144,8 @@ int RunRender(const std::vector<std::string>& arguments, ui::ImageMaker& images,
         const char* const exists = "File exists; --force replaces it";
         if (!options.force && !series.ToStandardOutput()) {
             if (const auto taken = FirstTakenName(series.Output(), series.Count())) {
-                io.err << Program << ": Cannot create file \"" << *taken << "\". " << exists
-                       << '\n';
+                io.err << Program << ": Cannot create file \"" << ShownText(*taken) << "\". "
+                       << exists << '\n';
                 return 1;
             }
         }
@@ -251,7 +252,7 @@ int RunRender(const std::vector<std::string>& arguments, ui::ImageMaker& images,
             std::string failed = "standard output";
             if (!series.ToStandardOutput()) {
                 try {
-                    failed = series.At(written.size()).fileName;
+                    failed = ShownText(series.At(written.size()).fileName);
                 } catch (const std::exception&) {
                     failed.clear(); // a name given twice: the message names it
                 }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "base/Errors.h"
+#include "base/ShownText.h"
 #include "flake/IntText.h"
 
 namespace vrin::ui {
@@ -138,8 +139,8 @@ SaveFormat ChosenSaveFormat(const std::string& fileName) {
         }
         names += separator + extension;
     }
-    throw VrinError("Vrin saves " + names + " files, and \"" + fileName + "\" ends in none of " +
-                    extensions);
+    throw VrinError("Vrin saves " + names + " files, and \"" + ShownText(fileName) +
+                    "\" ends in none of " + extensions);
 }
 
 } // namespace vrin::ui

@@ -214,7 +214,7 @@ const std::string Length = " characters instead of 21 (dashes and blanks are not
 
 const ParseErrorCase ParseErrors[] = {
     {"Empty", "", Kind::Empty, "'" + Not + "it is empty"},
-    {"OnlySeparators", " - \t-", Kind::Empty, "' -  -" + Not + "it is empty"},
+    {"OnlySeparators", " - \t-", Kind::Empty, "' - \\x09-" + Not + "it is empty"},
     {"LetterU", "000-000-U00-000-000-000-000", Kind::BadCharacter,
      "'000-000-U00-000-000-000-000" + Not + "'U' at position 9 is not used in flake numbers"},
     {"LowerCaseU", "0u", Kind::BadCharacter,
@@ -222,15 +222,16 @@ const ParseErrorCase ParseErrors[] = {
     {"Dot", "000.000", Kind::BadCharacter,
      "'000.000" + Not + "'.' at position 4 is not used in flake numbers"},
     {"ControlCharacter", "000\a000", Kind::BadCharacter,
-     "'000 000" + Not + "the character U+0007 at position 4 is not used in flake numbers"},
+     "'000\\x07000" + Not + "the character U+0007 at position 4 is not used in flake numbers"},
     {"NonAsciiLetter", "00\xC3\xA9", Kind::BadCharacter,
      "'00\xC3\xA9" + Not + "'\xC3\xA9' (U+00E9) at position 3 is not used in flake numbers"},
     {"BrokenByte",
      "0\xFF"
      "0",
-     Kind::BadCharacter, "'0?0" + Not + "the byte 0xFF at position 2 is not used in flake numbers"},
+     Kind::BadCharacter,
+     "'0\\xFF0" + Not + "the byte 0xFF at position 2 is not used in flake numbers"},
     {"CutSequence", "00\xC3", Kind::BadCharacter,
-     "'00?" + Not + "the byte 0xC3 at position 3 is not used in flake numbers"},
+     "'00\\xC3" + Not + "the byte 0xC3 at position 3 is not used in flake numbers"},
     {"PositionsCountCharacters", "\xC3\xA9", Kind::BadCharacter,
      "'\xC3\xA9" + Not + "'\xC3\xA9' (U+00E9) at position 1 is not used in flake numbers"},
     {"TooShort", "000-000-000-000-000-000-00", Kind::WrongLength,

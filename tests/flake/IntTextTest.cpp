@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/Errors.h"
+#include "base/ShownText.h"
 #include "flake/IntText.h"
 
 namespace vrin {
@@ -31,7 +32,8 @@ TEST_P(StrToIntTest, ConvertsOrFailsNamingTheText) {
             FAIL() << "no failure for '" << c.text << "'";
         } catch (const ConversionError& e) {
             EXPECT_EQ(e.Text(), c.text);
-            EXPECT_NE(std::string(e.what()).find("'" + c.text + "'"), std::string::npos)
+            // The message quotes the text as messages show outside text (a tab as \x09).
+            EXPECT_NE(std::string(e.what()).find("'" + ShownText(c.text) + "'"), std::string::npos)
                 << e.what();
         }
     }

@@ -269,7 +269,7 @@ TEST_F(PlanFileTest, ASettingsFileFailsWithTheProgramsOwnMessages) {
         Plan({"--settings=VrinF.ini"});
         ADD_FAILURE() << "accepted";
     } catch (const ConversionError& error) {
-        EXPECT_STREQ(error.what(), "'abc' is not a valid integer value");
+        EXPECT_STREQ(error.what(), "VrinF.ini, line 3: 'abc' is not a valid integer value");
     }
 }
 

@@ -200,6 +200,49 @@ TEST_F(RenderProgramTest, AWindowsFlakeNumberRendersToTheSamePixels) {
     EXPECT_EQ(test::FirstDifference(window.image(), QImage("number.png")), "");
 }
 
+// A settings file's bad line is named by the file and the line, and its bytes that a terminal
+// would act on or drop are shown escaped, the file name's too; nothing is drawn or written.
+TEST_F(RenderProgramTest, ASettingsFilesBadLineIsNamedAndShownEscaped) {
+    struct Row {
+        const char* name;
+        std::string fileName;
+        std::string content;
+        std::string err;
+    };
+    const std::string end = "\r\n";
+    const std::string rest = "100\r\n7\r\n1\r\n1\r\n0\r\n";
+    const std::string notAnInteger = "' is not a valid integer value\n";
+    const Row rows[] = {
+        {"Nul", "VrinF.ini", "0" + end + std::string("1\0005", 3) + end + rest,
+         "vrin-render: VrinF.ini, line 2: '1\\x005" + notAnInteger},
+        {"Escape", "VrinF.ini", "\x1B]0;title\x07" + end,
+         "vrin-render: VrinF.ini, line 1: '\\x1B]0;title\\x07" + notAnInteger},
+        {"Delete", "VrinF.ini", "0" + end + "150" + end + "10\x7F" + end,
+         "vrin-render: VrinF.ini, line 3: '10\\x7F" + notAnInteger},
+        {"Tab", "VrinF.ini", "0" + end + "\t150" + end + rest,
+         "vrin-render: VrinF.ini, line 2: '\\x09150" + notAnInteger},
+        // A lone CR ends a line, so it never reaches a message.
+        {"CarriageReturn", "VrinF.ini", "0\r\r150" + end + rest,
+         "vrin-render: VrinF.ini, line 2: '" + notAnInteger},
+        {"InvalidUtf8", "VrinF.ini", "0" + end + "150" + end + "\xC3(" + end,
+         "vrin-render: VrinF.ini, line 3: '\\xC3(" + notAnInteger},
+        {"LongLine", "VrinF.ini", std::string(5000, '-') + end,
+         "vrin-render: VrinF.ini, line 1: '" + std::string(77, '-') + "..." + notAnInteger},
+        {"FileName", "odd\x1B[1m\nname.ini", "zero" + end,
+         "vrin-render: odd\\x1B[1m\\x0Aname.ini, line 1: 'zero" + notAnInteger},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::WriteBytes(row.fileName, row.content);
+        const test::ProgramRun run = Render(
+            {"--settings", QString::fromStdString(row.fileName), "-s", "64x48", "-o", "flake.png"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err.toStdString(), row.err);
+        EXPECT_EQ(test::Listing(), std::set<std::string>{"f " + row.fileName});
+        fs::remove(row.fileName);
+    }
+}
+
 TEST_F(RenderProgramTest, AnExistingFileIsRefusedWithoutForceAndNothingIsWritten) {
     test::WriteBytes("2.svg", "mine");
     const test::ProgramRun refused = Render({"-c", "3", "--seed", "1", "-o", "{n}.svg"});

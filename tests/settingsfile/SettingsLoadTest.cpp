@@ -68,6 +68,7 @@ struct LoadRow {
     std::string content;
     Shown shown;
     std::optional<std::string> failingText = std::nullopt; // the line the load stopped at
+    std::string message = {}; // the failure's whole message, where the load fails
 };
 
 void PrintTo(const LoadRow& row, std::ostream* out) {
@@ -86,8 +87,7 @@ TEST_P(LoadTable, LeavesSettingsThenSavesThem) {
             ADD_FAILURE() << "the load did not fail";
         } catch (const ConversionError& error) {
             EXPECT_EQ(error.Text(), *row.failingText);
-            EXPECT_EQ(std::string(error.what()),
-                      "'" + *row.failingText + "' is not a valid integer value");
+            EXPECT_EQ(std::string(error.what()), row.message);
         }
     } else {
         EXPECT_NO_THROW(LoadSettingsFile(settings));
@@ -168,35 +168,95 @@ const LoadRow loadRows[] = {
     {"TrailingBlankStopsAtComb",
      crlf({"5", "153", "150 ", "9", "3", "2", "1"}),
      {5, 153, 100, 7, 10, 1, 1, 0},
-     "150 "},
+     "150 ",
+     "VrinF.ini, line 3: '150 ' is not a valid integer value"},
     {"BlankLineStops",
      crlf({"5", "", "150", "9", "3", "2", "1"}),
      {5, 150, 100, 7, 10, 1, 1, 0},
-     ""},
+     "",
+     "VrinF.ini, line 2: '' is not a valid integer value"},
     {"ByteOrderMarkStopsAtFirstLine",
      "\xEF\xBB\xBF" + crlf({"5", "153", "150", "9", "3", "2", "1"}), Defaults,
      "\xEF\xBB\xBF"
-     "5"},
-    {"EmptyFile", "", Defaults, ""},
-    {"TabIsNoBlank", crlf({"\t5", "153", "150", "9", "3", "2", "1"}), Defaults, "\t5"},
+     "5",
+     "VrinF.ini, line 1: '\\xEF\\xBB\\xBF5' is not a valid integer value"},
+    {"EmptyFile", "", Defaults, "", "VrinF.ini, line 1: '' is not a valid integer value"},
+    {"TabIsNoBlank", crlf({"\t5", "153", "150", "9", "3", "2", "1"}), Defaults, "\t5",
+     "VrinF.ini, line 1: '\\x095' is not a valid integer value"},
     {"DecimalOutOfRange", crlf({"2147483648", "153", "150", "9", "3", "2", "1"}), Defaults,
-     "2147483648"},
+     "2147483648", "VrinF.ini, line 1: '2147483648' is not a valid integer value"},
     {"StopAfterCombKeepsRuleCore",
      crlf({"5", "153", "150", "abc", "3", "2", "1"}),
      {5, 153, 150, 5, 5, 1, 1, 0},
-     "abc"},
+     "abc",
+     "VrinF.ini, line 4: 'abc' is not a valid integer value"},
     {"StopAtLastChoice",
      crlf({"5", "153", "150", "4", "3", "2", "On"}),
      {5, 153, 150, 4, 5, 3, 2, 0},
-     "On"},
-    {"FiveLines", crlf({"5", "153", "150", "9", "3"}), {5, 153, 150, 5, 5, 3, 1, 0}, ""},
+     "On",
+     "VrinF.ini, line 7: 'On' is not a valid integer value"},
+    {"FiveLines",
+     crlf({"5", "153", "150", "9", "3"}),
+     {5, 153, 150, 5, 5, 3, 1, 0},
+     "",
+     "VrinF.ini, line 6: '' is not a valid integer value"},
     {"NineLinesRestIgnored",
      crlf({"5", "153", "150", "4", "3", "2", "1", "junk", "more"}),
      {5, 153, 150, 4, 5, 3, 2, 1}},
     {"LfOnly", "5\n153\n150\n4\n3\n2\n1\n", {5, 153, 150, 4, 5, 3, 2, 1}},
     {"CrOnly", "5\r153\r150\r4\r3\r2\r1\r", {5, 153, 150, 4, 5, 3, 2, 1}},
     {"MixedEndsNoFinalEnd", "5\r\n153\r150\n4\r\n3\n2\r1", {5, 153, 150, 4, 5, 3, 2, 1}},
-    {"LfThenCrEndTwoLines", "5\n\r153\n150\n4\n3\n2\n1\n", {5, 150, 100, 7, 10, 1, 1, 0}, ""},
+    {"LfThenCrEndTwoLines",
+     "5\n\r153\n150\n4\n3\n2\n1\n",
+     {5, 150, 100, 7, 10, 1, 1, 0},
+     "",
+     "VrinF.ini, line 2: '' is not a valid integer value"},
+    // Bytes that a message box or a terminal would drop or act on are shown escaped, and a
+    // long line is cut short; the lines before are applied.
+    {"NulInLine",
+     "5\r\n" + std::string("1\0005", 3) + crlf({"", "150", "4", "3", "2", "1"}),
+     {5, 150, 100, 7, 10, 1, 1, 0},
+     std::string("1\0005", 3),
+     "VrinF.ini, line 2: '1\\x005' is not a valid integer value"},
+    {"EscapeSequence",
+     crlf({"5", "153", "\x1B[2J150", "4", "3", "2", "1"}),
+     {5, 153, 100, 7, 10, 1, 1, 0},
+     "\x1B[2J150",
+     "VrinF.ini, line 3: '\\x1B[2J150' is not a valid integer value"},
+    {"Delete",
+     crlf({"5", "153", "150", "4\x7F", "3", "2", "1"}),
+     {5, 153, 150, 5, 5, 1, 1, 0},
+     "4\x7F",
+     "VrinF.ini, line 4: '4\\x7F' is not a valid integer value"},
+    {"CarriageReturnEndsTheLine",
+     "5\r\n15\r3\r\n150\r\n4\r\n3\r\n2\r\n1\r\n",
+     {5, 100, 60, 2, 2, 4, 3, 1}},
+    {"C1ControlAndDirectionOverride",
+     crlf({"5", "153", "150", "4",
+           "\xC2\x85"
+           "3\xE2\x80\xAE",
+           "2", "1"}),
+     {5, 153, 150, 4, 5, 1, 1, 0},
+     "\xC2\x85"
+     "3\xE2\x80\xAE",
+     "VrinF.ini, line 5: '\\xC2\\x853\\xE2\\x80\\xAE' is not a valid integer value"},
+    {"InvalidUtf8",
+     crlf({"5", "153", "150", "4", "3",
+           "\xFF"
+           "2\xC3",
+           "1"}),
+     {5, 153, 150, 4, 5, 3, 1, 0},
+     "\xFF"
+     "2\xC3",
+     "VrinF.ini, line 6: '\\xFF2\\xC3' is not a valid integer value"},
+    {"PrintableBeyondAsciiKept",
+     crlf({"5", "153", "150", "4", "3", "2", "\xC3\xA9"}),
+     {5, 153, 150, 4, 5, 3, 2, 0},
+     "\xC3\xA9",
+     "VrinF.ini, line 7: '\xC3\xA9' is not a valid integer value"},
+    {"LongLineCutShort", crlf({std::string(300, '7').c_str(), "153", "150", "4", "3", "2", "1"}),
+     Defaults, std::string(300, '7'),
+     "VrinF.ini, line 1: '" + std::string(77, '7') + "...' is not a valid integer value"},
     {"FileAtSizeLimit", atLimit(), {5, 153, 150, 4, 5, 3, 2, 1}},
 };
 

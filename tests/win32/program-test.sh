@@ -269,7 +269,7 @@ start "$dir"
 if wait_for has_window vrin; then
     box=$(probe box vrin)
     expect_eq "the error box's text" "$(awk '$1 == "text" { $1 = ""; sub(/^ /, ""); print }' <<<"$box")" \
-        "'abc' is not a valid integer value."
+        "VrinF.ini, line 2: 'abc' is not a valid integer value."
     expect_eq "the error box has one button" "$(grep -c '^button' <<<"$box")" 1
     expect_eq "the window is not shown before the box is closed" "$(field visible)" 0
     xdotool windowactivate --sync "$(visible_window vrin)" >/dev/null 2>&1

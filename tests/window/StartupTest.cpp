@@ -103,13 +103,18 @@ void StartupTest::badFile_data() {
 
     QTest::newRow("line 3 not a number")
         << false << QByteArray("5\r\n200\r\nabc\r\n7\r\n1\r\n1\r\n0\r\n")
-        << "'abc' is not a valid integer value."
+        << "VrinF.ini, line 3: 'abc' is not a valid integer value."
         << "5"
         << "200";
     QTest::newRow("only one line")
-        << false << QByteArray("10\n") << "'' is not a valid integer value."
+        << false << QByteArray("10\n") << "VrinF.ini, line 2: '' is not a valid integer value."
         << "10"
         << "150";
+    // The box shows the NUL escaped instead of ending the text there.
+    QTest::newRow("a NUL in line 2") << false << QByteArray("5\r\n1\0005\r\n100\r\n", 13)
+                                     << "VrinF.ini, line 2: '1\\x005' is not a valid integer value."
+                                     << "5"
+                                     << "150";
     QTest::newRow("a folder of that name: saving fails")
         << true << QByteArray() << "Cannot create file \"VrinF.ini\""
         << "0"
